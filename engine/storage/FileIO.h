@@ -1,0 +1,34 @@
+// Whole-file reads and crash-safe rewrites for the park's save files: a rewrite goes to a
+// temporary file in the same folder and is renamed over the old one, so a crash leaves the old
+// file or the new one, never a torn one.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The file's bytes, or nullopt if it is missing, not a regular file, or unreadable.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+
+// Replaces the file with these contents atomically (temp file, fsync, rename, fsync folder).
+// On failure logs an error naming the file, removes the temp file, leaves any old file as it
+// was and returns false. Costs two fsyncs: a few ms on a phone's flash, do not call per frame.
+bool WriteFileAtomic(const std::filesystem::path& file, std::string_view contents);
+
+// Test seam: makes WriteFileAtomic fail part-way, as a crash or a full disk would.
+struct AtomicWriteFaults {
+  // Asked after each chunk (kAtomicWriteChunk bytes, the last may be shorter) with the bytes
+  // written so far; true stops the write there and fails it.
+  std::function<bool(std::size_t bytesWritten)> failAfter;
+};
+inline constexpr std::size_t kAtomicWriteChunk = 64 * 1024;
+
+// Installs the faults for every later write; pass {} to clear. Not for game code.
+void SetAtomicWriteFaults(AtomicWriteFaults faults);
+
+}  // namespace engine
