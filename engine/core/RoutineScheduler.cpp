@@ -38,6 +38,11 @@ RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 RoutineScheduler* RoutineScheduler::Current() { return g_running; }
 
+std::size_t RoutineScheduler::runningCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->stopped; }));
+}
+
 std::uint64_t RoutineScheduler::Start(Component& owner, Routine routine) {
   if (!routine.valid()) return 0;
   if (!owner.gameObject().activeInHierarchy()) {

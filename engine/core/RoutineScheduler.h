@@ -34,7 +34,8 @@ class RoutineScheduler {
   void RunDue();
   void Clear();
 
-  std::size_t runningCount() const { return tasks_.size(); }
+  // Routines not yet ended or stopped.
+  std::size_t runningCount() const;
 
   // Used by the suspension points of the routine being run.
   static RoutineScheduler* Current();

@@ -1,5 +1,5 @@
 // The preferences store: small typed settings and counters (balance, level, sound on/off) kept
-// in an SQLite file, one row per key. Every set is written through at once, so a crash loses
+// in an SQLite file, one row per key. Every set is written through at once, so an app crash loses
 // nothing; reads come from an in-memory copy.
 #pragma once
 

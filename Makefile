@@ -1,0 +1,36 @@
+# The two everyday commands: `make run` plays (headless until the desktop front end lands) and
+# `make test` builds and runs every test. Both install missing packages first.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+RUN_ARGS ?= sim --seconds 10
+
+.PHONY: all deps configure build run test bench asan clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@$(BUILD)/app/fairground $(RUN_ARGS)
+
+test: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	@$(BUILD)/bench/fairground_bench
+
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
+asan:
+	@$(MAKE) --no-print-directory test BUILD=build-asan \
+	  CMAKE_FLAGS="-DFAIRGROUND_SANITIZE=ON -DFAIRGROUND_BUILD_BENCH=OFF"
+
+clean:
+	@rm -rf build build-asan build.configure.log build-asan.configure.log

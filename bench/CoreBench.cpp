@@ -1,0 +1,69 @@
+// Engine core costs: per-component frame dispatch and routine start and resume.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+
+using namespace engine;
+
+namespace {
+
+struct Ticker : Component {
+  int ticks = 0;
+  void Update() override { ++ticks; }
+};
+
+struct Waiter : Component {
+  Routine Loop() {
+    for (;;) co_await NextFrame();
+  }
+  Routine Once() { co_await NextFrame(); }
+};
+
+// One frame with 10,000 ticking components; reported per component.
+void BM_FrameDispatch10k(benchmark::State& state) {
+  Engine engine;
+  constexpr int kCount = 10'000;
+  for (int i = 0; i < kCount; ++i) engine.CreateObject("t").AddComponent<Ticker>();
+  engine.Step(1.0 / 60);
+  for (auto _ : state) engine.Step(1.0 / 60);
+  state.SetItemsProcessed(state.iterations() * kCount);
+  state.counters["ns_per_component"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kCount,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameDispatch10k)->Unit(benchmark::kMicrosecond);
+
+// 10,000 routines resumed once per frame; reported per resume.
+void BM_RoutineResume10k(benchmark::State& state) {
+  Engine engine;
+  constexpr int kCount = 10'000;
+  for (int i = 0; i < kCount; ++i) {
+    auto& w = engine.CreateObject("w").AddComponent<Waiter>();
+    w.StartCoroutine(w.Loop());
+  }
+  engine.Step(1.0 / 60);
+  for (auto _ : state) engine.routines().RunDue(), engine.clock().BeginFrame(1.0 / 60);
+  state.counters["ns_per_resume"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kCount,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RoutineResume10k)->Unit(benchmark::kMicrosecond);
+
+// Starting 10,000 routines that each run to their first suspension, then finishing them.
+void BM_RoutineStart10k(benchmark::State& state) {
+  Engine engine;
+  constexpr int kCount = 10'000;
+  std::vector<Waiter*> waiters;
+  for (int i = 0; i < kCount; ++i) waiters.push_back(&engine.CreateObject("w").AddComponent<Waiter>());
+  for (auto _ : state) {
+    for (Waiter* w : waiters) w->StartCoroutine(w->Once());
+    engine.Step(1.0 / 60);  // each resumes once and ends
+  }
+  state.counters["ns_per_routine"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kCount,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RoutineStart10k)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

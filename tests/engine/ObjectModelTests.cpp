@@ -1,0 +1,172 @@
+// Weak handles, template copies with reference remapping, lookups, the singleton accessor and the
+// transform conventions.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Singleton.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Pile : Component {
+  Ref<GameObject> slot;       // inside the template: follows the copy
+  Ref<GameObject> hud;        // outside: stays pointing at the original
+  Ref<Pile> self;             // a component inside: follows the copy
+  std::vector<Ref<GameObject>> slots;
+  int coins = 0;
+};
+
+struct Manager : Singleton<Manager> {};
+
+}  // namespace
+
+TEST(Handles, ReadAbsentOnceTheTargetIsReallyDestroyed) {
+  Engine engine;
+  GameObject& go = engine.CreateObject("brick");
+  Pile& pile = go.AddComponent<Pile>();
+  Ref<GameObject> obj(&go);
+  Ref<Pile> comp(&pile);
+  Ref<Component> base = comp;
+  engine.Destroy(go);
+  EXPECT_TRUE(obj) << "destruction takes effect at the end of the frame";
+  engine.Step(kFrame);
+  EXPECT_FALSE(obj);
+  EXPECT_FALSE(comp);
+  EXPECT_FALSE(base);
+  EXPECT_EQ(comp.get(), nullptr);
+
+  GameObject& keeper = engine.CreateObject("keeper");
+  Pile& lone = keeper.AddComponent<Pile>();
+  Ref<Pile> loneRef(&lone);
+  engine.Destroy(lone);
+  engine.Step(kFrame);
+  EXPECT_FALSE(loneRef);
+  EXPECT_EQ(keeper.GetComponent<Pile>(), nullptr);
+  EXPECT_TRUE(Ref<GameObject>(&keeper));
+}
+
+TEST(Handles, DelayedDestroyWaitsItsTime) {
+  Engine engine;
+  Ref<GameObject> obj(&engine.CreateObject("note"));
+  engine.Destroy(*obj, 0.1f);
+  for (int i = 0; i < 5; ++i) engine.Step(kFrame);
+  EXPECT_TRUE(obj);
+  engine.Step(kFrame);
+  EXPECT_FALSE(obj);
+}
+
+TEST(Copies, CopyTheWholeTreeAndRemapReferencesThatPointInside) {
+  Engine engine;
+  GameObject& hud = engine.CreateObject("hud");
+  GameObject& tmpl = engine.CreateTemplate("Cash Pile");
+  GameObject& slot = engine.CreateObject("slot", &tmpl);
+  slot.transform().SetLocalPosition({1, 0, 2});
+  slot.SetTag("collectionArea");
+  engine.CreateObject("slot2", &tmpl);
+  Pile& p = tmpl.AddComponent<Pile>();
+  p.slot = &slot;
+  p.hud = &hud;
+  p.self = &p;
+  p.slots = {&slot, tmpl.FindChild("slot2")};
+  p.coins = 7;
+
+  GameObject& a = engine.Instantiate(tmpl, {10, 0, 0}, Quat::Identity());
+  GameObject& b = engine.Instantiate(tmpl);
+  Pile* pa = a.GetComponent<Pile>();
+  ASSERT_NE(pa, nullptr);
+  EXPECT_EQ(a.name(), "Cash Pile");
+  EXPECT_EQ(a.childCount(), 2u);
+  EXPECT_EQ(pa->coins, 7);
+  EXPECT_EQ(pa->slot.get(), a.FindChild("slot"));
+  EXPECT_EQ(pa->slots[1].get(), a.FindChild("slot2"));
+  EXPECT_EQ(pa->self.get(), pa);
+  EXPECT_EQ(pa->hud.get(), &hud);
+  EXPECT_EQ(a.FindChild("slot")->tag(), "collectionArea");
+  EXPECT_NEAR(a.FindChild("slot")->transform().position().x, 11.0f, 1e-5f);
+  EXPECT_NE(b.GetComponent<Pile>()->slot.get(), pa->slot.get());
+  EXPECT_TRUE(a.activeInHierarchy());
+  EXPECT_FALSE(tmpl.activeInHierarchy());
+
+  // Lookups skip templates.
+  EXPECT_EQ(engine.FindObjectsOfType<Pile>().size(), 2u);
+  EXPECT_EQ(engine.FindGameObjectsWithTag("collectionArea").size(), 2u);
+}
+
+TEST(Singleton, CachedThenSearchedNeverCreated) {
+  Engine engine;
+  EXPECT_EQ(Manager::Instance(), nullptr) << "never creates one";
+
+  GameObject& inactive = engine.CreateObject("inactive");
+  inactive.SetActive(false);
+  inactive.AddComponent<Manager>();
+  EXPECT_EQ(Manager::Instance(), nullptr) << "only active objects are searched";
+
+  GameObject& first = engine.CreateObject("first");
+  Manager& m1 = first.AddComponent<Manager>();
+  Manager& m2 = engine.CreateObject("second").AddComponent<Manager>();
+  EXPECT_EQ(Manager::Instance(), &m1);
+
+  // Cached: a later deactivation does not change the answer while it lives.
+  first.SetActive(false);
+  EXPECT_EQ(Manager::Instance(), &m1);
+
+  engine.Destroy(first);
+  engine.Step(kFrame);
+  EXPECT_EQ(Manager::Instance(), &m2) << "a destroyed one counts as absent";
+}
+
+TEST(Transforms, LeftHandedYawAndParentChains) {
+  Engine engine;
+  GameObject& parent = engine.CreateObject("parent");
+  parent.transform().SetPosition({1, 0, 0});
+  parent.transform().SetEulerAngles({0, 90, 0});
+  GameObject& child = engine.CreateObject("child", &parent);
+  child.transform().SetLocalPosition({0, 0, 2});
+
+  // A positive yaw turns clockwise seen from above: forward becomes +X.
+  Vec3 f = parent.transform().forward();
+  EXPECT_NEAR(f.x, 1, 1e-5f);
+  EXPECT_NEAR(f.z, 0, 1e-5f);
+  Vec3 p = child.transform().position();
+  EXPECT_NEAR(p.x, 3, 1e-5f);
+  EXPECT_NEAR(p.z, 0, 1e-5f);
+
+  // Euler angles come back as set (Z, then X, then Y).
+  child.transform().SetLocalEulerAngles({30, 45, 10});
+  Vec3 e = child.transform().localEulerAngles();
+  EXPECT_NEAR(e.x, 30, 1e-3f);
+  EXPECT_NEAR(e.y, 45, 1e-3f);
+  EXPECT_NEAR(e.z, 10, 1e-3f);
+
+  // Re-parenting keeps the world pose by default.
+  child.SetParent(nullptr);
+  EXPECT_NEAR(child.transform().position().x, 3, 1e-5f);
+
+  GameObject& pivot = engine.CreateObject("pivot");
+  pivot.transform().SetPosition({1, 0, 0});
+  pivot.transform().RotateAround({0, 0, 0}, Vec3::Up(), 90);
+  EXPECT_NEAR(pivot.transform().position().z, -1, 1e-5f);
+  pivot.transform().LookAt({1, 0, -1});
+  EXPECT_NEAR(pivot.transform().forward().x, 1, 1e-5f);
+}
+
+TEST(Random, SeededRangesFollowTheGameConventions) {
+  Random a(42), b(42);
+  bool sawLow = false;
+  for (int i = 0; i < 2000; ++i) {
+    int v = a.Range(0, 3);
+    EXPECT_EQ(v, b.Range(0, 3));
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 3) << "integer ranges exclude the upper bound";
+    sawLow |= v == 0;
+    float f = a.Range(8.0f, 10.0f);
+    b.Range(8.0f, 10.0f);
+    ASSERT_GE(f, 8.0f);
+    ASSERT_LE(f, 10.0f);
+  }
+  EXPECT_TRUE(sawLow);
+  EXPECT_EQ(a.Range(5, 5), 5);
+}
