@@ -1,0 +1,20 @@
+// How the game writes amounts of cash: the compact HUD form (950, 1.5 K, 2.3 M) and the forms of
+// the count-up ("+1,234", "$05"). Numbers round half away from zero, as the HUD always has.
+#pragma once
+
+#include <string>
+
+namespace fairground {
+
+// A whole number, no separators ("f0").
+std::string FormatWhole(double value);
+// One decimal ("0.0").
+std::string FormatOneDecimal(double value);
+// Thousands grouped with ",", at least two digits ("{0:0,0}").
+std::string FormatGrouped(double value);
+// The HUD balance: below 1000 whole, then "x.y K", from 1000000 "x.y M"; empty for NaN.
+std::string FormatCompactCash(float money);
+// One step of the count-up text.
+std::string FormatCountUp(int amount, bool addPlus, bool addDollarSign);
+
+}  // namespace fairground
