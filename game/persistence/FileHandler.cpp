@@ -7,9 +7,9 @@ namespace fairground {
 
 std::string FileHandler::GetPath(const std::string& filename) {
   engine::Engine* e = engine::Engine::Current();
-  std::string folder = e ? e->dataFolder().string() : std::string(".");
-  if (folder.empty()) folder = ".";
-  return folder + "/" + filename;
+  std::filesystem::path folder =
+      e && !e->dataFolder().empty() ? e->dataFolder() : std::filesystem::path(".");
+  return (folder / filename).string();
 }
 
 bool FileHandler::WriteFile(const std::string& path, const std::string& content) {
