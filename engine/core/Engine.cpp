@@ -80,8 +80,13 @@ void Engine::DoLoadScene(int index) {
   scene.loaded_ = true;
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnSceneLoaded(scene);
   // Awake and OnEnable for everything the builder made, in creation order, now that every
-  // reference between the scene's objects is in place.
-  for (std::size_t i = 0; i < scene.objects_.size(); ++i) SyncObject(*scene.objects_[i]);
+  // reference between the scene's objects is in place. A snapshot: an Awake may move its object
+  // to the kept-alive set or destroy it; objects made meanwhile wake at creation.
+  std::vector<Ref<GameObject>> built;
+  built.reserve(scene.objects_.size());
+  for (const auto& o : scene.objects_) built.emplace_back(o.get());
+  for (auto& o : built)
+    if (o) SyncObject(*o);
 }
 
 void Engine::UnloadActiveScene() {

@@ -208,6 +208,12 @@ bool SimulatedAdNetwork::Close() {
   return true;
 }
 
+bool SimulatedAdNetwork::UserClose() {
+  if (!showing_) return false;
+  if (Rewards(showing_->format_) && now_ + 1e-9 >= closeAt_) Earn();
+  return Close();
+}
+
 AdFormat SimulatedAdNetwork::showingFormat() const {
   return showing_ ? showing_->format_ : AdFormat::Banner;
 }

@@ -58,6 +58,8 @@ class SimulatedAdNetwork final : public AdNetwork {
   // The advert on screen pays out its reward (rewarded formats) / closes.
   bool Earn();
   bool Close();
+  // The panel's close control: a rewarded advert watched to its end pays out first.
+  bool UserClose();
   // A show that fails (the next Show of a loaded advert reports failed-to-show).
   void FailNextShow() { failNextShow_ = true; }
   void SetAppState(AppState state);

@@ -147,6 +147,20 @@ TEST(Lifecycle, SceneBuilderReferencesAreInPlaceBeforeAwake) {
   EXPECT_FALSE(engine.LoadScene("Nowhere"));
 }
 
+TEST(Lifecycle, AnAwakeThatKeepsItsObjectAliveDoesNotSkipTheNextObject) {
+  struct Keeper : Component {
+    void Awake() override { engine().DontDestroyOnLoad(gameObject()); }
+  };
+  Journal j;
+  Engine engine;
+  engine.RegisterScene("Park", [&](Engine& e, Scene&) {
+    e.CreateObject("kept").AddComponent<Keeper>();
+    e.CreateObject("next").AddComponent<Recorder>(&j, "next");
+  });
+  engine.LoadScene("Park");
+  EXPECT_EQ(j.Take(), (std::vector<std::string>{"next.Awake", "next.OnEnable"}));
+}
+
 TEST(Lifecycle, LoadingASceneEndsTheOldOneButKeepsDontDestroyOnLoadObjects) {
   Journal j;
   Engine engine;
