@@ -28,9 +28,9 @@ void BM_FrameDispatch10k(benchmark::State& state) {
   engine.Step(1.0 / 60);
   for (auto _ : state) engine.Step(1.0 / 60);
   state.SetItemsProcessed(state.iterations() * kCount);
-  state.counters["ns_per_component"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kCount,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameDispatch10k)->Unit(benchmark::kMicrosecond);
 
@@ -44,9 +44,9 @@ void BM_RoutineResume10k(benchmark::State& state) {
   }
   engine.Step(1.0 / 60);
   for (auto _ : state) engine.routines().RunDue(), engine.clock().BeginFrame(1.0 / 60);
-  state.counters["ns_per_resume"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kCount,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_resume"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResume10k)->Unit(benchmark::kMicrosecond);
 
@@ -55,14 +55,15 @@ void BM_RoutineStart10k(benchmark::State& state) {
   Engine engine;
   constexpr int kCount = 10'000;
   std::vector<Waiter*> waiters;
-  for (int i = 0; i < kCount; ++i) waiters.push_back(&engine.CreateObject("w").AddComponent<Waiter>());
+  for (int i = 0; i < kCount; ++i)
+    waiters.push_back(&engine.CreateObject("w").AddComponent<Waiter>());
   for (auto _ : state) {
     for (Waiter* w : waiters) w->StartCoroutine(w->Once());
     engine.Step(1.0 / 60);  // each resumes once and ends
   }
-  state.counters["ns_per_routine"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kCount,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_routine"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineStart10k)->Unit(benchmark::kMicrosecond);
 

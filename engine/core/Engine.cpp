@@ -21,7 +21,8 @@ Engine::Engine(EngineOptions options)
       prefs_(std::make_unique<Preferences>()),
       wallClock_(options_.wallClock ? options_.wallClock : &systemWallClock_) {
   clock_.SetFixedDeltaTime(options_.fixedStep);
-  if (!options_.dataFolder.empty()) prefs_->Open(options_.dataFolder / Preferences::kDefaultFileName);
+  if (!options_.dataFolder.empty())
+    prefs_->Open(options_.dataFolder / Preferences::kDefaultFileName);
   // Objects made before any scene is loaded live in an unnamed scene.
   active_ = std::make_unique<Scene>(*this, "", -1);
   active_->loaded_ = true;
@@ -329,16 +330,23 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunTick(unsigned tick) {
-  auto& list = tick == kTickUpdate ? updating_ : (tick == kTickFixed ? fixedUpdating_ : lateUpdating_);
+  auto& list =
+      tick == kTickUpdate ? updating_ : (tick == kTickFixed ? fixedUpdating_ : lateUpdating_);
   // Components added during the pass are appended and tick from the next pass on.
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = list[i];
     if (!c->activeAndEnabled_ || !c->started_) continue;
     switch (tick) {
-      case kTickUpdate: c->Update(); break;
-      case kTickFixed: c->FixedUpdate(); break;
-      default: c->LateUpdate(); break;
+      case kTickUpdate:
+        c->Update();
+        break;
+      case kTickFixed:
+        c->FixedUpdate();
+        break;
+      default:
+        c->LateUpdate();
+        break;
     }
   }
 }
@@ -363,9 +371,11 @@ void Engine::Step(double unscaledSeconds) {
   routines_.RunDue();
   if (!delayedDestroys_.empty()) {
     const double now = clock_.time();
-    auto due = std::partition(delayedDestroys_.begin(), delayedDestroys_.end(),
-                              [&](const DelayedDestroy& d) { return d.object && now + kTimeEpsilon < d.dueAt; });
-    std::vector<DelayedDestroy> fire(std::make_move_iterator(due), std::make_move_iterator(delayedDestroys_.end()));
+    auto due = std::partition(
+        delayedDestroys_.begin(), delayedDestroys_.end(),
+        [&](const DelayedDestroy& d) { return d.object && now + kTimeEpsilon < d.dueAt; });
+    std::vector<DelayedDestroy> fire(std::make_move_iterator(due),
+                                     std::make_move_iterator(delayedDestroys_.end()));
     delayedDestroys_.erase(due, delayedDestroys_.end());
     for (auto& d : fire)
       if (d.object) Destroy(*d.object);

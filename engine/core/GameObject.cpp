@@ -59,8 +59,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     transform_.SetRotation(worldRot);
     Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3::One();
     auto safe = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
-    transform_.SetLocalScale({safe(worldScale.x, ps.x), safe(worldScale.y, ps.y),
-                              safe(worldScale.z, ps.z)});
+    transform_.SetLocalScale(
+        {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)});
   }
   if (was != activeInHierarchy()) scene_->engine().OnActiveChanged(*this);
 }

@@ -155,26 +155,33 @@ void RoutineScheduler::RunDue() {
     if (t.stopped || t.running || t.readyFrame > frame) continue;
     bool due = false;
     switch (t.kind) {
-      case WaitKind::Time: due = now + kTimeEpsilon >= t.resumeAt; break;
-      case WaitKind::Frame: due = true; break;
-      case WaitKind::Predicate: due = !t.predicate || t.predicate(); break;
-      case WaitKind::None: break;
+      case WaitKind::Time:
+        due = now + kTimeEpsilon >= t.resumeAt;
+        break;
+      case WaitKind::Frame:
+        due = true;
+        break;
+      case WaitKind::Predicate:
+        due = !t.predicate || t.predicate();
+        break;
+      case WaitKind::None:
+        break;
     }
     if (due && !t.stopped) Resume(t);
   }
 
   const std::size_t callCount = calls_.size();
   for (std::size_t i = 0; i < callCount; ++i) {
-    if (calls_[i].cancelled || calls_[i].readyFrame > frame ||
-        now + kTimeEpsilon < calls_[i].dueAt)
+    if (calls_[i].cancelled || calls_[i].readyFrame > frame || now + kTimeEpsilon < calls_[i].dueAt)
       continue;
     calls_[i].cancelled = true;
     --calls_[i].owner->pendingCalls_;
     auto fn = std::move(calls_[i].call);
     fn();  // may schedule more calls, which can move calls_
   }
-  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
-               calls_.end());
+  calls_.erase(
+      std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
+      calls_.end());
 
   inPass_ = false;
   Compact();

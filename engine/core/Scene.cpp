@@ -28,9 +28,9 @@ std::unique_ptr<GameObject> Scene::Take(GameObject& object) {
 }
 
 void Scene::RemoveDead() {
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](const auto& o) { return o->dead_; }),
-                 objects_.end());
+  objects_.erase(
+      std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->dead_; }),
+      objects_.end());
 }
 
 }  // namespace engine

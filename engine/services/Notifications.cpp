@@ -42,9 +42,9 @@ void LocalNotifications::Save() const {
                                {"lockScreenVisibility", c.lockScreenVisibility}});
   doc["notifications"] = nlohmann::json::array();
   for (const auto& s : scheduled_) {
-    auto fire = std::chrono::duration_cast<std::chrono::seconds>(
-                    s.notification.fireTime.time_since_epoch())
-                    .count();
+    auto fire =
+        std::chrono::duration_cast<std::chrono::seconds>(s.notification.fireTime.time_since_epoch())
+            .count();
     doc["notifications"].push_back({{"channel", s.channelId},
                                     {"title", s.notification.title},
                                     {"text", s.notification.text},

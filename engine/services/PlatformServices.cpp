@@ -31,8 +31,8 @@ PlatformServices::PlatformServices(Engine& engine) : engine_(engine) {
   auto sim = std::make_unique<SimulatedAdNetwork>();
   simulatedAds_ = sim.get();
   ads_ = std::move(sim);
-  auto analytics =
-      std::make_unique<LocalAnalytics>(queue_, folder.empty() ? folder : folder / "analytics.jsonl");
+  auto analytics = std::make_unique<LocalAnalytics>(
+      queue_, folder.empty() ? folder : folder / "analytics.jsonl");
   localAnalytics_ = analytics.get();
   analytics_ = std::move(analytics);
   social_ = std::make_unique<LocalSocial>(queue_);

@@ -18,11 +18,16 @@ bool Rewards(AdFormat f) { return f == AdFormat::Rewarded || f == AdFormat::Rewa
 
 std::string_view AdFormatName(AdFormat format) {
   switch (format) {
-    case AdFormat::Banner: return "banner";
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::Rewarded: return "rewarded";
-    case AdFormat::RewardedInterstitial: return "rewarded-interstitial";
-    case AdFormat::AppOpen: return "app-open";
+    case AdFormat::Banner:
+      return "banner";
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::Rewarded:
+      return "rewarded";
+    case AdFormat::RewardedInterstitial:
+      return "rewarded-interstitial";
+    case AdFormat::AppOpen:
+      return "app-open";
   }
   return "unknown";
 }

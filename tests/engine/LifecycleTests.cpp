@@ -71,8 +71,7 @@ TEST(Lifecycle, CallbackOrderAcrossCreationActivationDestructionAndCopies) {
   engine.Step(kFrame);
   EXPECT_EQ(j.Take(), (std::vector<std::string>{"p.Start", "p.Update", "p.LateUpdate"}));
   engine.Step(kFrame);
-  EXPECT_EQ(j.Take(),
-            (std::vector<std::string>{"p.FixedUpdate", "p.Update", "p.LateUpdate"}));
+  EXPECT_EQ(j.Take(), (std::vector<std::string>{"p.FixedUpdate", "p.Update", "p.LateUpdate"}));
 
   child.SetActive(true);
   EXPECT_EQ(j.Take(), (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
@@ -107,9 +106,8 @@ TEST(Lifecycle, CallbackOrderAcrossCreationActivationDestructionAndCopies) {
   EXPECT_EQ(j.Take(),
             (std::vector<std::string>{"c.Start", "t.Start", "p.FixedUpdate", "c.FixedUpdate",
                                       "t.FixedUpdate", "p.Update", "c.Update", "t.Update",
-                                      "p.LateUpdate", "c.LateUpdate", "t.LateUpdate",
-                                      "p.OnDisable", "c.OnDisable", "p.OnDestroy",
-                                      "c.OnDestroy"}));
+                                      "p.LateUpdate", "c.LateUpdate", "t.LateUpdate", "p.OnDisable",
+                                      "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
 
   engine.Quit();
   EXPECT_EQ(j.Take(), (std::vector<std::string>{"t.OnApplicationQuit"}));

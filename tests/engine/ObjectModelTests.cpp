@@ -12,9 +12,9 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 struct Pile : Component {
-  Ref<GameObject> slot;       // inside the template: follows the copy
-  Ref<GameObject> hud;        // outside: stays pointing at the original
-  Ref<Pile> self;             // a component inside: follows the copy
+  Ref<GameObject> slot;  // inside the template: follows the copy
+  Ref<GameObject> hud;   // outside: stays pointing at the original
+  Ref<Pile> self;        // a component inside: follows the copy
   std::vector<Ref<GameObject>> slots;
   int coins = 0;
 };
