@@ -1,0 +1,20 @@
+#include "engine/physics/CapsuleCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+ColliderGeometry CapsuleCollider::Geometry(Vec3 s) const {
+  const float scale[3] = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+  const int axis = static_cast<int>(direction);
+  ColliderGeometry g;
+  g.kind = ColliderGeometry::Kind::Capsule;
+  g.axis = axis;
+  g.radius = std::fabs(radius) * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+  // Never shorter than its own caps.
+  g.height = std::max(std::fabs(height) * scale[axis], 2 * g.radius);
+  return g;
+}
+
+}  // namespace engine

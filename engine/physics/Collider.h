@@ -1,0 +1,65 @@
+// The shape a scene object takes up in the physics world: solid (bodies rest on it, casts hit it)
+// or a trigger (reports what enters, stays in and leaves it). Box, sphere and capsule derive from
+// it; a collider on or under an object with a Rigidbody moves with that body.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Bounds.h"
+
+namespace engine {
+
+namespace physics_internal {
+struct ColliderState;
+class WorldImpl;
+}  // namespace physics_internal
+
+class Rigidbody;
+
+// A collider's shape at a given world scale: what the physics world builds its shape from.
+struct ColliderGeometry {
+  enum class Kind : std::uint8_t { Box, Sphere, Capsule };
+  Kind kind = Kind::Box;
+  Vec3 halfExtents;   // box
+  float radius = 0;   // sphere, capsule
+  float height = 0;   // capsule, end to end (caps included)
+  int axis = 1;       // capsule: 0 = X, 1 = Y, 2 = Z
+  bool operator==(const ColliderGeometry&) const = default;
+};
+
+class Collider : public Component {
+ public:
+  // Settings are plain fields; the physics world picks up changes at its next step.
+  bool isTrigger = false;
+  Vec3 center;  // offset of the shape from the object's origin, in the object's (scaled) space
+  // Bullet has one friction coefficient: dynamicFriction is the one used; two touching
+  // colliders combine by product, so 0 on either side means no friction.
+  float dynamicFriction = 0.6f;
+  float staticFriction = 0.6f;
+
+  Collider();
+  // A copy takes the settings only; it joins the world when it is enabled.
+  Collider(const Collider& other);
+  ~Collider() override;
+
+  // The body this collider moves with: the nearest enabled Rigidbody on its object or above.
+  Rigidbody* attachedRigidbody() const;
+  // World-space box around the shape, from the current transform. O(depth of the object).
+  Bounds bounds() const;
+  // True while the collider is part of the physics world (enabled on an active object).
+  bool isRegistered() const { return state_ != nullptr; }
+
+  virtual ColliderGeometry Geometry(Vec3 lossyScale) const = 0;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class physics_internal::WorldImpl;
+  std::unique_ptr<physics_internal::ColliderState> state_;
+};
+
+}  // namespace engine

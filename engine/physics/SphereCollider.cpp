@@ -1,0 +1,15 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+ColliderGeometry SphereCollider::Geometry(Vec3 s) const {
+  ColliderGeometry g;
+  g.kind = ColliderGeometry::Kind::Sphere;
+  g.radius = std::fabs(radius) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+  return g;
+}
+
+}  // namespace engine
