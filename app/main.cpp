@@ -16,6 +16,6 @@ int main(int argc, char** argv) {
     std::cerr << "fairground: " << error->reason << "\n" << fairground::sim::SimUsage() << "\n";
     return 2;
   }
-  return fairground::sim::RunSim(std::get<fairground::sim::SimOptions>(parsed), std::cout,
+  return fairground::sim::RunSim(std::get<fairground::sim::SimOptions>(parsed), std::cin, std::cout,
                                  std::cerr);
 }

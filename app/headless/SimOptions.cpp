@@ -26,16 +26,14 @@ bool ParseU64(const std::string& text, std::uint64_t& out) {
 
 std::string SimUsage() {
   return "usage: fairground sim [--data-dir DIR] [--seed N] [--dt SECONDS] [--seconds N] "
-         "[--scene NAME]";
+         "[--scene NAME] [--script FILE|-]";
 }
 
 std::variant<SimOptions, ArgumentError> ParseSimArguments(const std::vector<std::string>& args) {
   SimOptions o;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
-    auto value = [&]() -> const std::string* {
-      return i + 1 < args.size() ? &args[++i] : nullptr;
-    };
+    auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
     if (flag == "--data-dir") {
       const std::string* v = value();
       if (!v || v->empty()) return ArgumentError{"--data-dir needs a folder"};
@@ -51,6 +49,10 @@ std::variant<SimOptions, ArgumentError> ParseSimArguments(const std::vector<std:
       const std::string* v = value();
       if (!v || !ParseDouble(*v, o.runSeconds) || o.runSeconds < 0)
         return ArgumentError{"--seconds needs a number of seconds, 0 or more"};
+    } else if (flag == "--script") {
+      const std::string* v = value();
+      if (!v || v->empty()) return ArgumentError{"--script needs a file, or - for standard input"};
+      o.scriptPath = *v;
     } else if (flag == "--scene") {
       const std::string* v = value();
       if (!v || v->empty()) return ArgumentError{"--scene needs a scene name"};

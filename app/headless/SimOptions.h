@@ -16,6 +16,8 @@ struct SimOptions {
   double frameSeconds = 1.0 / 60.0;
   double runSeconds = 0;
   std::string scene = "Game";
+  // A script file, or "-" for standard input.
+  std::optional<std::string> scriptPath;
 };
 
 struct ArgumentError {

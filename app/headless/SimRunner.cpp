@@ -1,17 +1,38 @@
 #include "app/headless/SimRunner.h"
 
-#include <cmath>
-#include <ostream>
+#include <iostream>
+#include <sstream>
 
-#include "app/headless/StateDump.h"
-#include "engine/core/Engine.h"
+#include "app/headless/SimScript.h"
+#include "app/headless/SimSession.h"
 #include "engine/log/Log.h"
 #include "engine/storage/DataFolder.h"
-#include "game/content/GameScenes.h"
+#include "engine/storage/FileIO.h"
 
 namespace fairground::sim {
 
-int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
+int RunSim(const SimOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+  Script script;
+  if (options.scriptPath) {
+    std::string text;
+    if (*options.scriptPath == "-") {
+      std::ostringstream all;
+      all << in.rdbuf();
+      text = all.str();
+    } else if (auto file = engine::ReadWholeFile(*options.scriptPath)) {
+      text = *file;
+    } else {
+      err << "fairground sim: cannot read script '" << *options.scriptPath << "'\n";
+      return 2;
+    }
+    auto parsed = ParseScript(text);
+    if (auto* e = std::get_if<ScriptError>(&parsed)) {
+      err << "fairground sim: script line " << e->line << ": " << e->reason << "\n";
+      return 2;
+    }
+    script = std::get<Script>(std::move(parsed));
+  }
+
   std::filesystem::path dataFolder;
   try {
     dataFolder = engine::ResolveDataFolder(options.dataDir);
@@ -20,23 +41,14 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     return 1;
   }
   engine::Log::SetFile(dataFolder / "fairground.log");
-
-  engine::EngineOptions engineOptions;
-  engineOptions.dataFolder = dataFolder;
-  engineOptions.seed = options.seed;
-  engine::Engine engine(engineOptions);
-  RegisterGameScenes(engine);
-  if (!engine.LoadScene(options.scene)) {
-    err << "fairground sim: no scene named '" << options.scene << "'\n";
-    return 2;
+  // Standard output carries the JSON lines; standard error only what needs a reader.
+  engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+  {
+    SimSession session(options, dataFolder, out);
+    session.RunFor(options.runSeconds);
+    session.Run(script);
+    session.Finish();
   }
-
-  // Whole frames until the asked-for time is covered.
-  auto frames = static_cast<long long>(std::ceil(options.runSeconds / options.frameSeconds - 1e-9));
-  for (long long i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step(options.frameSeconds);
-  if (!engine.quitRequested()) engine.Quit();
-
-  out << DumpState(engine, "final").dump() << "\n";
   engine::Log::SetFile({});
   return 0;
 }

@@ -1,5 +1,5 @@
-// The headless runner: runs the game without a window at a fixed frame time and writes JSON
-// lines (a dump of the state) to the given stream.
+// The headless runner: runs the game without a window at a fixed frame time, applies a script of
+// timed actions, and writes JSON lines (events as they happen, and state dumps) to `out`.
 #pragma once
 
 #include <iosfwd>
@@ -8,7 +8,7 @@
 
 namespace fairground::sim {
 
-// Returns the process exit code.
-int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err);
+// Returns the process exit code: 0 done, 1 the data folder could not be used, 2 bad input.
+int RunSim(const SimOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace fairground::sim

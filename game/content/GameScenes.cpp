@@ -1,8 +1,9 @@
-// The scenes are built from code and the data in assets/. Their content grows with the game's
-// subsystems; for now each has its root object so that the runner has something to load.
+// The scenes are built from code and the data in assets/: each builder makes the scene's
+// objects and wires their references; the engine wakes them once the builder has finished.
 #include "game/content/GameScenes.h"
 
 #include "engine/core/Engine.h"
+#include "game/content/CoreContent.h"
 
 namespace fairground {
 
@@ -11,7 +12,8 @@ void RegisterGameScenes(engine::Engine& engine) {
     e.CreateObject("Main Menu Canvas");
   });
   engine.RegisterScene(kGameScene, [](engine::Engine& e, engine::Scene&) {
-    e.CreateObject("Park");
+    NamedObjects named;
+    BuildCoreContent(e, named);
   });
 }
 

@@ -37,8 +37,9 @@ inline std::string HouseAdShown(std::string_view adId) { return std::string(adId
 
 // The plain keys, for checks that scene names do not collide with them.
 inline constexpr std::string_view kPlainKeys[] = {
-    kCashAvailable, kLevelNumber,        kOnce,           kJson,           kFirst,
-    kAxe1,          kAxe2,               kAxe3,           kCurrentSelectedAxe,
-    kRewardTypePref, kHouseAdCounter,    kHouseAdTottleCount};
+    kCashAvailable,  kLevelNumber,    kOnce,
+    kJson,           kFirst,          kAxe1,
+    kAxe2,           kAxe3,           kCurrentSelectedAxe,
+    kRewardTypePref, kHouseAdCounter, kHouseAdTottleCount};
 
 }  // namespace fairground::prefs

@@ -14,9 +14,9 @@ TEST(CashFormat, CompactBalance) {
     const char* shown;
   };
   const Case cases[] = {
-      {0, "0"},           {950, "950"},       {0.5f, "1"},         {2.5f, "3"},
-      {999.4f, "999"},    {999.6f, "1000"},   {1000, "1.0 K"},     {1500, "1.5 K"},
-      {1450, "1.5 K"},    {999999, "1000.0 K"}, {1000000, "1.0 M"}, {2345678, "2.3 M"},
+      {0, "0"},        {950, "950"},         {0.5f, "1"},        {2.5f, "3"},
+      {999.4f, "999"}, {999.6f, "1000"},     {1000, "1.0 K"},    {1500, "1.5 K"},
+      {1450, "1.5 K"}, {999999, "1000.0 K"}, {1000000, "1.0 M"}, {2345678, "2.3 M"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatCompactCash(c.money), c.shown) << c.money;
   EXPECT_EQ(FormatCompactCash(std::nanf("")), "");
@@ -29,9 +29,11 @@ TEST(CashFormat, CountUpSteps) {
     const char* shown;
   };
   const Case cases[] = {
-      {1234, true, false, "+1,234"}, {5, true, false, "+05"},      {0, false, true, "$00"},
-      {1234567, false, true, "$1,234,567"}, {40, false, false, "40"}, {999, false, false, "999"},
-      {1000, false, false, "1.0 K"},  {5000, false, false, "5.0 K"}, {1250, false, false, "1.3 K"},
+      {1234, true, false, "+1,234"}, {5, true, false, "+05"},
+      {0, false, true, "$00"},       {1234567, false, true, "$1,234,567"},
+      {40, false, false, "40"},      {999, false, false, "999"},
+      {1000, false, false, "1.0 K"}, {5000, false, false, "5.0 K"},
+      {1250, false, false, "1.3 K"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatCountUp(c.amount, c.plus, c.dollar), c.shown);
 }

@@ -83,7 +83,12 @@ TEST_F(FileStore, UnreadableFilesReadAsEmptyAndAreLogged) {
   int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view msg) {
     if (level == engine::LogLevel::Error) errors.emplace_back(msg);
   });
-  const char* bad[] = {"{}", "", "not json", R"({"Items":5})", R"([1,2])", R"({"Items":[3]})",
+  const char* bad[] = {"{}",
+                       "",
+                       "not json",
+                       R"({"Items":5})",
+                       R"([1,2])",
+                       R"({"Items":[3]})",
                        R"({"Items":[{"currentUpgrade":1},)"};
   for (const char* text : bad) {
     std::ofstream(dir_ / "RidesUpgradeJson", std::ios::trunc) << text;

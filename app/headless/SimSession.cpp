@@ -1,0 +1,149 @@
+#include "app/headless/SimSession.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "app/headless/SimValues.h"
+#include "app/headless/StateDump.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/services/PlatformServices.h"
+#include "engine/services/SimulatedAdNetwork.h"
+#include "engine/storage/Preferences.h"
+#include "game/content/GameScenes.h"
+
+namespace fairground::sim {
+
+SimSession::SimSession(const SimOptions& options, std::filesystem::path dataFolder,
+                       std::ostream& out)
+    : options_(options), dataFolder_(std::move(dataFolder)), out_(out) {
+  logSink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view message) {
+    if (level != engine::LogLevel::Error) return;
+    Emit({{"event", "log"}, {"level", "error"}, {"message", std::string(message)}});
+  });
+  Start();
+}
+
+SimSession::~SimSession() {
+  Stop();
+  engine::Log::RemoveSink(logSink_);
+}
+
+void SimSession::Emit(nlohmann::json line) {
+  nlohmann::json ordered;
+  ordered["t"] = engine_ ? std::round(engine_->clock().time() * 1000.0) / 1000.0 : 0.0;
+  for (auto& [k, v] : line.items()) ordered[k] = v;
+  out_ << ordered.dump() << '\n';
+}
+
+void SimSession::Start() {
+  engine::EngineOptions o;
+  o.dataFolder = dataFolder_;
+  o.seed = options_.seed;
+  o.wallClock = &wallClock_;
+  engine_ = std::make_unique<engine::Engine>(o);
+
+  auto& services = engine_->GetSystem<engine::PlatformServices>();
+  if (auto* reach = services.switchableReachability()) reach->SetOnline(online_);
+  if (auto* ads = services.simulatedAds()) {
+    ads->settings().automatic = automaticAds_;
+    ads->listener = [this](const std::string& what) { Emit({{"event", "ad"}, {"what", what}}); };
+  }
+  if (auto* analytics = services.localAnalytics())
+    analytics->listener = [this](const std::string& name) {
+      Emit({{"event", "analytics"}, {"name", name}});
+    };
+
+  RegisterGameScenes(*engine_);
+  engine_->LoadScene(options_.scene);
+}
+
+void SimSession::Stop() {
+  if (!engine_) return;
+  if (!engine_->quitRequested()) engine_->Quit();
+  engine_.reset();
+}
+
+void SimSession::StepFrame() {
+  engine_->Step(options_.frameSeconds);
+  // The wall clock moves with the game so that quit times and expiries follow the run.
+  wallClock_.Advance(options_.frameSeconds);
+}
+
+void SimSession::RunFor(double seconds) {
+  auto frames = static_cast<std::int64_t>(std::ceil(seconds / options_.frameSeconds - 1e-9));
+  RunFrames(frames);
+}
+
+void SimSession::RunFrames(std::int64_t frames) {
+  for (std::int64_t i = 0; i < frames && !quit_; ++i) {
+    StepFrame();
+    if (engine_->quitRequested()) quit_ = true;
+  }
+}
+
+void SimSession::Dump(const std::string& label) { Emit(DumpState(*engine_, label, dataFolder_)); }
+
+void SimSession::Restart() {
+  Stop();
+  Start();
+}
+
+void SimSession::Quit() { quit_ = true; }
+
+void SimSession::Finish() {
+  if (engine_) Dump("final");
+  Stop();
+}
+
+bool SimSession::Run(const Script& script) {
+  for (const ScriptLine& line : script) {
+    if (quit_) break;
+    Apply(line);
+  }
+  return !quit_;
+}
+
+void SimSession::Apply(const ScriptLine& l) {
+  const auto& a = l.args;
+  auto& services = engine_->GetSystem<engine::PlatformServices>();
+  if (l.action == "wait") {
+    RunFor(*ParseSeconds(a[0]));
+  } else if (l.action == "frames") {
+    RunFrames(*ParseCount(a[0]));
+  } else if (l.action == "set-pref") {
+    auto& p = engine_->prefs();
+    if (a[1] == "int") p.SetInt(a[0], *ParseInt(a[2]));
+    if (a[1] == "float") p.SetFloat(a[0], *ParseFloat(a[2]));
+    if (a[1] == "string") p.SetString(a[0], a[2]);
+  } else if (l.action == "net") {
+    online_ = a[0] == "online";
+    if (auto* reach = services.switchableReachability()) reach->SetOnline(online_);
+    Emit({{"event", "net"}, {"online", online_}});
+  } else if (l.action == "ad") {
+    auto* ads = services.simulatedAds();
+    if (!ads) return;
+    if (a.size() == 1) {
+      automaticAds_ = a[0] == "auto";
+      ads->settings().automatic = automaticAds_;
+      return;
+    }
+    engine::AdFormat format = *ParseAdFormatName(a[0]);
+    bool done = false;
+    if (a[1] == "load-ok") done = ads->ResolveLoad(format, true);
+    if (a[1] == "load-fail") done = ads->ResolveLoad(format, false);
+    if (a[1] == "earn") done = ads->showing() && ads->showingFormat() == format && ads->Earn();
+    if (a[1] == "close") done = ads->showing() && ads->showingFormat() == format && ads->Close();
+    if (!done) Emit({{"event", "ad"}, {"what", a[0] + " " + a[1] + " ignored: nothing to answer"}});
+  } else if (l.action == "clock") {
+    wallClock_.Advance(*ParseSeconds(a[0].substr(1)));
+  } else if (l.action == "restart") {
+    Restart();
+  } else if (l.action == "quit") {
+    Quit();
+  } else if (l.action == "dump") {
+    Dump(a.empty() ? "dump" : a[0]);
+  }
+}
+
+}  // namespace fairground::sim

@@ -1,0 +1,59 @@
+// One headless run: an engine on a data folder with a manual wall clock, the game's scenes, and
+// the script actions applied to it. `restart` ends the engine and starts a new one on the same
+// folder, as quitting and reopening the app would.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/headless/SimOptions.h"
+#include "app/headless/SimScript.h"
+#include "engine/core/WallClock.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace fairground::sim {
+
+class SimSession {
+ public:
+  SimSession(const SimOptions& options, std::filesystem::path dataFolder, std::ostream& out);
+  ~SimSession();
+
+  // Runs the script; returns false when the script asked to quit.
+  bool Run(const Script& script);
+  // Steps whole frames until `seconds` of frame time have passed.
+  void RunFor(double seconds);
+  void RunFrames(std::int64_t frames);
+  void Dump(const std::string& label);
+  void Restart();
+  // Ends the script; the run's final dump still comes.
+  void Quit();
+  // The final dump, then the app quits (OnApplicationQuit) and the engine ends.
+  void Finish();
+
+  engine::Engine& engine() { return *engine_; }
+
+ private:
+  void Start();
+  void Stop();
+  void Apply(const ScriptLine& line);
+  void Emit(nlohmann::json line);
+  void StepFrame();
+
+  SimOptions options_;
+  std::filesystem::path dataFolder_;
+  std::ostream& out_;
+  engine::ManualWallClock wallClock_;
+  std::unique_ptr<engine::Engine> engine_;
+  int logSink_ = 0;
+  bool automaticAds_ = true;
+  bool online_ = true;
+  bool quit_ = false;
+};
+
+}  // namespace fairground::sim

@@ -1,0 +1,169 @@
+#include "game/content/CoreContent.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ads/QuillorAdManage.h"
+#include "game/ads/SimulatedAdPanel.h"
+#include "game/content/Assets.h"
+#include "game/core/ConstantsManager.h"
+#include "game/core/EconomyManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/ReferenceManager.h"
+#include "game/core/UIManager.h"
+#include "game/persistence/DataManager.h"
+#include "game/player/CameraFollowScript.h"
+#include "game/services/AnalyticsReporter.h"
+#include "game/services/NotificationSchedule.h"
+#include "game/services/ReviewManagerHandle.h"
+#include "game/services/SocialSdkInitializer.h"
+
+namespace fairground {
+
+namespace {
+
+engine::GameObject& Named(NamedObjects& named, const std::string& name) {
+  auto it = named.find(name);
+  if (it == named.end()) throw std::runtime_error("scene object '" + name + "' was not built");
+  return *it->second;
+}
+
+template <class T>
+T* Get(NamedObjects& named, const std::string& name) {
+  return Named(named, name).GetComponent<T>();
+}
+
+// The services that live across scene loads are made once, by whichever scene comes first.
+void BuildKeptServices(engine::Engine& engine, const nlohmann::json& config) {
+  if (!engine.FindObjectOfType<QuillorAdManage>(true)) {
+    auto& adsObj = engine.CreateObject("Ad Manager");
+    auto& ads = adsObj.AddComponent<QuillorAdManage>();
+    const auto& a = config.at("ads");
+    ads.isTesing = a.value("isTesing", true);
+    ads.androidInterstitialAdId = a.value("androidInterstitialAdId", "");
+    ads.iosInterstitialAdId = a.value("iosInterstitialAdId", "");
+    ads.androidRewardAdId = a.value("androidRewardAdId", "");
+    ads.iosRewardedAdId = a.value("iosRewardedAdId", "");
+  }
+  if (!engine.FindObjectOfType<AnalyticsReporter>(true))
+    engine.CreateObject("Analytics").AddComponent<AnalyticsReporter>();
+}
+
+}  // namespace
+
+void BuildCoreContent(engine::Engine& engine, NamedObjects& named) {
+  const nlohmann::json config = LoadJsonAsset("game.json");
+  BuildKeptServices(engine, config);
+
+  auto& services = engine.CreateObject("Platform Services");
+  engine.CreateObject("Social Start-up", &services).AddComponent<SocialSdkInitializer>();
+  engine.CreateObject("Notification Schedule", &services).AddComponent<NotificationSchedule>();
+  engine.CreateObject("Review Manager", &services).AddComponent<ReviewManagerHandle>();
+
+  // Camera.
+  const auto& cam = config.at("camera");
+  auto& camObj = engine.CreateObject("Main Camera");
+  camObj.SetTag("MainCamera");
+  camObj.transform().SetPosition({0, cam.value("height", 9.0f), -cam.value("distance", 10.0f)});
+  camObj.AddComponent<engine::Camera>().fieldOfView = cam.value("fieldOfView", 60.0f);
+  auto& follow = camObj.AddComponent<CameraFollowScript>();
+  follow.distance = cam.value("distance", 10.0f);
+  follow.height = cam.value("height", 9.0f);
+  follow.rotationDamping = cam.value("rotationDamping", 3.0f);
+  follow.heightDamping = cam.value("heightDamping", 2.0f);
+  follow.changeAngle = cam.value("changeAngle", 1.0f);
+  named["Main Camera"] = &camObj;
+
+  // HUD, loading overlay and the ad panel.
+  BuildCanvases(engine, LoadJsonAsset("ui/hud.json"), named);
+  auto& adHost = engine.CreateObject("Ad Presenter");
+  auto& adPanel = adHost.AddComponent<SimulatedAdPanel>();
+  adPanel.panel = &Named(named, "Ad Panel");
+  adPanel.title = Get<engine::Text>(named, "Ad Title");
+  adPanel.closeButton = Get<engine::Button>(named, "Close Ad");
+
+  // Sounds: their root comes on at the end of the start-up window.
+  auto& sounds = engine.CreateObject("Sounds");
+  sounds.SetActive(false);
+  named["Sounds"] = &sounds;
+  auto sound = [&](const char* name) {
+    auto& o = engine.CreateObject(name, &sounds);
+    named[name] = &o;
+    return &o.AddComponent<engine::AudioSource>();
+  };
+
+  // Managers and registries.
+  auto& managers = engine.CreateObject("Managers");
+  auto& gm = engine.CreateObject("Game Manager", &managers).AddComponent<GameManager>();
+  gm.selectCh = config.value("selectCh", 0);
+  gm.notificationSound = sound("Notification Sound");
+  engine.CreateObject("Economy Manager", &managers).AddComponent<EconomyManager>();
+  engine.CreateObject("Constants Manager", &managers).AddComponent<ConstantsManager>();
+  engine.CreateObject("Data Manager", &managers).AddComponent<DataManager>().path =
+      config.value("treesPath", "");
+
+  auto& ui = engine.CreateObject("UI Manager", &managers).AddComponent<UIManager>();
+  ui.gameCanvas = &Named(named, "UICanvas");
+  ui.cashBox = &Named(named, "Cash Box");
+  ui.cashText = Get<engine::Text>(named, "Cash Text");
+  ui.levelUpTopText = Get<engine::Text>(named, "Level Text");
+  ui.satisfactionText = Get<engine::Text>(named, "Satisfaction Text");
+  ui.totalCustomersText = Get<engine::Text>(named, "Visitors Text");
+  ui.timeText = Get<engine::Text>(named, "Ad Notice Text");
+  ui.bg = Get<engine::Image>(named, "Input Blocker");
+
+  auto& refs = engine.CreateObject("Reference Manager", &managers).AddComponent<ReferenceManager>();
+  refs.UICanvas = &Named(named, "UICanvas");
+  refs.playerCam = &camObj;
+  refs.Sounds = &sounds;
+  refs.AdObject = &Named(named, "Ad Notice");
+  refs.upgradeSound = sound("Upgrade Sound");
+  refs.tapSound = sound("Tap Sound");
+  refs.refillSound = sound("Refill Sound");
+  refs.rideCreationSound = sound("Ride Creation Sound");
+  refs.cuttingSound = sound("Cutting Sound");
+  refs.cashCollectSound = sound("Cash Collect Sound");
+  refs.levelUpSound = sound("Level Up Sound");
+
+  refs.JoyStick = &Named(named, "Joystick");
+
+  // The two avatars, each with its progress bar; the chosen one comes on with the HUD.
+  auto avatar = [&](const char* name, const char* bar, const char* fill) {
+    auto& a = engine.CreateObject(name);
+    a.SetTag("Player");
+    a.SetActive(false);
+    auto& canvas = engine.CreateObject(bar, &a);
+    canvas.AddComponent<engine::Canvas>(engine::RenderMode::WorldSpace);
+    canvas.transform().SetLocalPosition({0, 2.6f, 0});
+    canvas.SetActive(false);
+    auto& fillObj = engine.CreateObject(fill, &canvas);
+    fillObj.AddComponent<engine::RectTransform>(engine::Vec2{120, 18}, engine::Vec2{});
+    auto& image = fillObj.AddComponent<engine::Image>("progress_fill");
+    image.fillMethod = engine::FillMethod::Horizontal;
+    image.raycastTarget = false;
+    named[name] = &a;
+    return std::pair<engine::GameObject*, engine::Image*>{&canvas, &image};
+  };
+  auto [maleBar, maleFill] = avatar("Male Player", "Male Progress Bar", "Male Progress Fill");
+  auto [femaleBar, femaleFill] =
+      avatar("Female Player", "Female Progress Bar", "Female Progress Fill");
+  refs.malePlayer = &Named(named, "Male Player");
+  refs.maleprogressCanvas = maleBar;
+  refs.maleFillBar = maleFill;
+  refs.femalePlayer = &Named(named, "Female Player");
+  refs.femaleprogressCanvas = femaleBar;
+  refs.femaleFillBar = femaleFill;
+
+  auto& rewards = engine.CreateObject("Rewarded Video Objects");
+  rewards.SetActive(false);
+  refs.RewardedVideoObjects = &rewards;
+  named["Rewarded Video Objects"] = &rewards;
+  named["Game Manager"] = &gm.gameObject();
+}
+
+}  // namespace fairground

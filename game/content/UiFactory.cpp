@@ -1,0 +1,84 @@
+#include "game/content/UiFactory.h"
+
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace fairground {
+
+namespace {
+
+engine::Vec2 V2(const nlohmann::json& j, engine::Vec2 fallback) {
+  if (!j.is_array() || j.size() != 2) return fallback;
+  return {j[0].get<float>(), j[1].get<float>()};
+}
+
+engine::Color Rgba(const nlohmann::json& j, engine::Color fallback) {
+  if (!j.is_array() || j.size() < 3) return fallback;
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+          j.size() > 3 ? j[3].get<float>() : 1.0f};
+}
+
+void BuildWidget(engine::Engine& engine, const nlohmann::json& w, engine::GameObject& canvas,
+                 NamedObjects& out) {
+  const std::string name = w.at("name").get<std::string>();
+  if (out.count(name)) throw std::runtime_error("UI widget name '" + name + "' is used twice");
+  engine::GameObject* parent = &canvas;
+  if (w.contains("parent")) {
+    auto it = out.find(w["parent"].get<std::string>());
+    if (it == out.end())
+      throw std::runtime_error("UI widget '" + name + "' names an unknown parent");
+    parent = it->second;
+  }
+  engine::GameObject& go = engine.CreateObject(name, parent);
+  auto& rect = go.AddComponent<engine::RectTransform>();
+  if (w.value("stretch", false)) {
+    rect.Stretch();
+  } else {
+    engine::Vec2 anchor = V2(w.value("anchor", nlohmann::json()), {0.5f, 0.5f});
+    rect.anchorMin = V2(w.value("anchorMin", nlohmann::json()), anchor);
+    rect.anchorMax = V2(w.value("anchorMax", nlohmann::json()), anchor);
+    rect.pivot = V2(w.value("pivot", nlohmann::json()), {0.5f, 0.5f});
+    rect.anchoredPosition = V2(w.value("pos", nlohmann::json()), {});
+    rect.sizeDelta = V2(w.value("size", nlohmann::json()), {100, 100});
+  }
+  if (w.contains("image")) {
+    const auto& i = w["image"];
+    auto& image = go.AddComponent<engine::Image>(i.value("sprite", std::string()));
+    image.color = Rgba(i.value("color", nlohmann::json()), engine::Color::White());
+    image.raycastTarget = i.value("raycast", true);
+  }
+  if (w.contains("text")) {
+    const auto& t = w["text"];
+    auto& text =
+        go.AddComponent<engine::Text>(t.value("value", std::string()), t.value("size", 40));
+    text.color = Rgba(t.value("color", nlohmann::json()), engine::Color::Black());
+    text.raycastTarget = false;
+  }
+  if (w.value("button", false)) go.AddComponent<engine::Button>();
+  if (w.contains("tag")) go.SetTag(w["tag"].get<std::string>());
+  go.SetActive(w.value("active", true));
+  out[name] = &go;
+}
+
+}  // namespace
+
+void BuildCanvases(engine::Engine& engine, const nlohmann::json& description, NamedObjects& out) {
+  for (const auto& c : description.at("canvases")) {
+    const std::string name = c.at("name").get<std::string>();
+    if (out.count(name)) throw std::runtime_error("UI canvas name '" + name + "' is used twice");
+    engine::GameObject& canvas = engine.CreateObject(name);
+    canvas.AddComponent<engine::Canvas>(engine::RenderMode::ScreenSpace, c.value("sortOrder", 0));
+    if (c.contains("tag")) canvas.SetTag(c["tag"].get<std::string>());
+    out[name] = &canvas;
+    for (const auto& w : c.at("widgets")) BuildWidget(engine, w, canvas, out);
+    canvas.SetActive(c.value("active", true));
+  }
+}
+
+}  // namespace fairground

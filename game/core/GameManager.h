@@ -1,0 +1,113 @@
+// The central component of the running park: the state the whole game shares (park level and
+// its counters, the task list, rewards, the interstitial countdown, indicators, waiting lists),
+// the start-up sequence on the first frame, and small services for the other components.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Singleton.h"
+#include "game/core/Notifications.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace fairground {
+
+class DonePropertyHandler;
+class UpgradationDataObject;
+class DecorationUpgradationData;
+
+class GameManager : public engine::Singleton<GameManager> {
+ public:
+  using Obj = engine::Ref<engine::GameObject>;
+  using Objs = std::vector<Obj>;
+
+  static constexpr float kInterstitialInterval = 220;
+
+  engine::Ref<engine::AudioSource> notificationSound;
+  std::shared_ptr<const UpgradationDataObject> upgradationDataObject;
+  std::shared_ptr<const DecorationUpgradationData> decorUpgrade;
+  int levelNo = 0;
+  int gameLevel = 0;
+  float camInitialDistance = 0, camInitialHeight = 0;
+  int juniorCount = 0, familyCount = 0, thrillerCount = 0, standCount = 0, cartCount = 0,
+      bistroCount = 0;
+  int maxUpgradeLevelNow = 0;
+  Objs LevelOneCreationRides, LevelTwoCreationRides, LevelThreeCreationRides,
+      LevelFourCreationRides, LevelFiveCreationRides, LevelSixCreationRides;
+  Objs LevelOneUpradeRides, LevelTwoUpradeRides, LevelThreeUpradeRides, LevelFourUpradeRides,
+      LevelFiveUpradeRides, LevelSixUpradeRides;
+  Objs juniorRidesBases, familyRidesBases, thrillerRidesBases, standsBases, cartsBases, bistroBases;
+  Objs areas;         // 6 ground objects, one per park level
+  Objs pathObjects;   // 5 path segments
+  Objs decorObjects;  // 3 decoration groups
+  std::vector<engine::Ref<DonePropertyHandler>> AllDPH;
+  std::vector<Notifications> notificationsTaskList, outOfFuelNotifications,
+      upgradeRideNotifications;
+  Objs huntedHouseWaitingNPC, feddyBistroWaitingNPC, origanoWaitingNPC;
+  std::vector<std::string> currentLevelUpgradedRides;
+  double totalVisitorsToShow = 0, currentVisitorPerMinute = 0;
+  bool moveCamForAnim = false;
+  bool addUpradeNotificationAtCreation = false;
+  bool updateCurrencycalled = false;
+  int satisfactionLevel = 0;
+  int currentLevelUpgradeCount = 0;
+  int selectCh = 0;  // 1 the male avatar, anything else the female one
+  Obj currentRewardObject;
+  int upgradeListIdCounter = 100;
+  float startFoVValue = 0;
+  float timeRemaining = kInterstitialInterval;
+  bool timerIsRunning = false;
+  float rewardAmount = 0;
+  bool allInitiated = false;
+  int currentLevelTemp = 0;
+
+  static inline const std::array<std::string, 3> playerAxesNames{"Axe1", "Axe2", "Axe3"};
+  static inline const std::string CurrentSelectedAxe{"CurrentSelectedAxe"};
+  static inline const std::string RewardTypePref{"RewardTypePref"};
+
+  // The arrays by park level (0..5).
+  Objs& CreationRides(int level);
+  Objs& UpgradeRides(int level);
+
+  void Start() override;
+  void Update() override;
+
+  void DisplayTime(float timeToDisplay);
+  void DelayTheTimeToShowInterstitialAd();
+  void ResetTimerAtInterstitialAdClose();
+  void EnablePlayerAtPanelOpenOrClose();
+  engine::Routine EnablePlayer();
+  void activePlayer(int num);
+  void FuelMenu();
+  void UpgradeMenu();
+  engine::Routine ResetPanelVariables(float waitTime);
+  void CamGoUpForSomeTimeAnim();
+  void GetBack();
+
+  // The operations that come with level progression, the task list, rewards and the park
+  // indicators. Until those land they keep the start-up sequence's calls in place.
+  engine::Routine AssessingLevelCo();
+  engine::Routine ManageNotificationsTaskListOnLevelUp(int level);
+  engine::Routine CheckNumberOfCustomersCoAndSatisfaction();
+  void UpdateSatisfactionText();
+  void SetAxesPrefs();
+  void SetPlayerAxeMesh();
+
+  bool CallOperation(std::string_view name, bool probeOnly) override;
+
+ private:
+  engine::Routine ActivePlayerAfterDelay();
+  engine::Routine StartNotificationAnimation();
+  engine::Routine CalculateWaitTimeForNotifiations();
+  engine::Routine InitiatingThingsTimer();
+  engine::Routine ActiveAdsObjects();
+  void PlayTap();
+};
+
+}  // namespace fairground
