@@ -164,6 +164,8 @@ void BuildCoreContent(engine::Engine& engine, NamedObjects& named) {
   refs.RewardedVideoObjects = &rewards;
   named["Rewarded Video Objects"] = &rewards;
   named["Game Manager"] = &gm.gameObject();
+  named["UI Manager"] = &ui.gameObject();
+  named["Reference Manager"] = &refs.gameObject();
 }
 
 }  // namespace fairground

@@ -3,7 +3,10 @@
 #include "game/content/GameScenes.h"
 
 #include "engine/core/Engine.h"
+#include "game/content/AvatarContent.h"
 #include "game/content/CoreContent.h"
+#include "game/content/ParkContent.h"
+#include "game/content/TreeContent.h"
 
 namespace fairground {
 
@@ -12,8 +15,12 @@ void RegisterGameScenes(engine::Engine& engine) {
     e.CreateObject("Main Menu Canvas");
   });
   engine.RegisterScene(kGameScene, [](engine::Engine& e, engine::Scene&) {
+    // Order matters only for wiring: each step may look up what the earlier ones named.
     NamedObjects named;
     BuildCoreContent(e, named);
+    BuildParkContent(e, named);
+    BuildAvatarContent(e, named);
+    BuildTreeContent(e, named);
   });
 }
 

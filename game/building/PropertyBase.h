@@ -1,0 +1,34 @@
+// A build site: the placeholder of an establishment the player has not bought yet. The player
+// pays cash into it; at zero it records itself as built and turns into its establishment.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "game/core/GameTypes.h"
+
+namespace engine {
+class Text;
+}
+
+namespace fairground {
+
+class PropertyBase : public engine::Component {
+ public:
+  PropertyType propertyType = PropertyType::JoystickArcade;
+  engine::Ref<engine::GameObject> completeProperty;
+  float buildCost = 0;
+  float buildCostTemp = 0;
+  engine::Ref<engine::GameObject> instantiatedCanvasObj;
+  engine::Ref<engine::Text> costRemainingText;
+  int enumNumber = 0;
+  bool unlockThis = false;
+  engine::RoutineId statusCanvasRoutine = 0;
+  float scaleX = 1, scaleY = 1, scaleZ = 1;
+
+  void OnEnable() override;
+  void PropertybaseMainFunc();
+  void CheckBuildStatus();
+  engine::Routine DecidingCanvasProperties();
+  void InstantiatingCanvas();
+};
+
+}  // namespace fairground

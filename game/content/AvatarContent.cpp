@@ -1,0 +1,7 @@
+#include "game/content/AvatarContent.h"
+
+namespace fairground {
+
+void BuildAvatarContent(engine::Engine&, NamedObjects&) {}
+
+}  // namespace fairground

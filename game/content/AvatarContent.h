@@ -1,0 +1,11 @@
+// The two avatars with their locomotion, interaction detector, animation controller, axe and
+// progress bars, and the on-screen joystick's behaviour.
+#pragma once
+
+#include "game/content/UiFactory.h"
+
+namespace fairground {
+
+void BuildAvatarContent(engine::Engine& engine, NamedObjects& named);
+
+}  // namespace fairground

@@ -1,0 +1,7 @@
+#include "game/content/ParkContent.h"
+
+namespace fairground {
+
+void BuildParkContent(engine::Engine&, NamedObjects&) {}
+
+}  // namespace fairground

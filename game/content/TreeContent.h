@@ -1,0 +1,11 @@
+// The park's trees: regions with their trigger volumes, 2- and 3-stage trees placed in them and
+// on some build sites, the tree registry, and the cash burst templates.
+#pragma once
+
+#include "game/content/UiFactory.h"
+
+namespace fairground {
+
+void BuildTreeContent(engine::Engine& engine, NamedObjects& named);
+
+}  // namespace fairground
