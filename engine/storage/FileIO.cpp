@@ -114,7 +114,8 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
   }
 }
 
-bool WriteFileAtomic(const std::filesystem::path& file, std::string_view contents) {
+bool WriteFileAtomic(const std::filesystem::path& file, std::string_view contents,
+                     Durability durability) {
   const std::filesystem::path temp = TempPathFor(file);
   FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
   if (!fd.valid()) {
@@ -140,7 +141,7 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
     }
   } while (written < contents.size());
 
-  if (::fsync(fd.get()) != 0) {
+  if (durability == Durability::Sync && ::fsync(fd.get()) != 0) {
     return abandon("fsync", errno);
   }
   if (!fd.Close()) {
@@ -148,6 +149,9 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
   }
   if (::rename(temp.c_str(), file.c_str()) != 0) {
     return abandon("rename", errno);
+  }
+  if (durability == Durability::Flush) {
+    return true;
   }
   // The rename is durable only once the folder entry is on disk. The new file is in place
   // already, so a failure here is logged but does not fail the write.

@@ -15,11 +15,21 @@ namespace engine {
 // The file's bytes, or nullopt if it is missing, not a regular file, or unreadable.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
-// Replaces the file with these contents atomically (temp file, fsync, rename, fsync folder).
-// On failure logs an error naming the file, removes the temp file, leaves any old file as it
-// was and returns false. Costs two fsyncs, ≈0.55 ms for 8 KB on the dev VMs and more on a
-// phone's flash: never call it per frame.
-bool WriteFileAtomic(const std::filesystem::path& file, std::string_view contents);
+// How far a replacement is pushed towards the disk before WriteFileAtomic returns.
+enum class Durability {
+  // Temp file written and closed, then renamed over the old one: a crash of the app leaves the
+  // old file or the new one, never a torn one. Costs no disk wait.
+  Flush,
+  // Also fsyncs the file and its folder, so the new content survives a power cut. Costs two
+  // fsyncs, ≈0.55 ms for 8 KB on the dev VMs and more on a phone's flash.
+  Sync,
+};
+
+// Replaces the file with these contents atomically (temp file, rename; with Sync, fsync of the
+// file and the folder too). On failure logs an error naming the file, removes the temp file,
+// leaves any old file as it was and returns false. Never call it per frame.
+bool WriteFileAtomic(const std::filesystem::path& file, std::string_view contents,
+                     Durability durability = Durability::Sync);
 
 // Test seam: makes WriteFileAtomic fail part-way, as a crash or a full disk would.
 struct AtomicWriteFaults {

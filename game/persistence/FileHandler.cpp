@@ -13,7 +13,9 @@ std::string FileHandler::GetPath(const std::string& filename) {
 }
 
 bool FileHandler::WriteFile(const std::string& path, const std::string& content) {
-  return engine::WriteFileAtomic(path, content);
+  // The game rewrites its files at every change (a tree cut, an upgrade): crash-safe replacement
+  // without waiting for the disk each time.
+  return engine::WriteFileAtomic(path, content, engine::Durability::Flush);
 }
 
 std::string FileHandler::ReadFile(const std::string& path) {
