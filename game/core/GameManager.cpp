@@ -254,6 +254,11 @@ void GameManager::SetAxesPrefs() {
 
 void GameManager::SetPlayerAxeMesh() {}
 
+float GameManager::GetRewardCashAmount() const {
+  static constexpr float kByLevel[] = {500, 600, 700, 800, 900};
+  return gameLevel >= 0 && gameLevel < 5 ? kByLevel[gameLevel] : 1000;
+}
+
 bool GameManager::CallOperation(std::string_view name, bool probeOnly) {
   static const engine::NamedOperation<GameManager> ops[] = {
       {"FuelMenu", &GameManager::FuelMenu},

@@ -96,6 +96,8 @@ class GameManager : public engine::Singleton<GameManager> {
   engine::Routine ManageNotificationsTaskListOnLevelUp(int level);
   engine::Routine CheckNumberOfCustomersCoAndSatisfaction();
   void UpdateSatisfactionText();
+  // The cash of a reward offer at the current park level.
+  float GetRewardCashAmount() const;
   void SetAxesPrefs();
   void SetPlayerAxeMesh();
 
