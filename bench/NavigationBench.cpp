@@ -14,6 +14,7 @@
 
 namespace {
 
+using engine::GameObject;
 using engine::Vec3;
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -60,7 +61,6 @@ class Park {
   std::vector<engine::NavMeshAgent*> agents;
 
  private:
-  using GameObject = engine::GameObject;
   Vec3 RandomSpot() {
     return {-kHalfPark + 2 * kHalfPark * engine.random().Value(), 0,
             -kHalfPark + 2 * kHalfPark * engine.random().Value()};

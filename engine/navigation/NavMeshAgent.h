@@ -59,7 +59,8 @@ class NavMeshAgent final : public Component {
   // Nothing left to walk: no destination, or within stoppingDistance of it (or of the end of a
   // partial path), with no path pending.
   bool hasArrived() const { return !pathPending_ && (!hasDestination_ || arrived_); }
-  // Along the path to the destination; a straight-line estimate while the path is pending.
+  // Along the path's next corners, then straight on to the destination (so an underestimate on
+  // a winding path); a straight-line estimate while the path is pending.
   float remainingDistance() const { return remaining_; }
   Vec3 velocity() const { return velocity_; }
   // Holds still (braking) without forgetting the path; false walks on.

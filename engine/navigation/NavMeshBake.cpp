@@ -165,14 +165,14 @@ TileOut BakeTile(const BakeInput& in, int tx, int tz) {
 
   BakeContext ctx;
   HeightfieldPtr hf(rcAllocHeightfield());
-  if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
-                                  cfg.ch))
+  if (!hf ||
+      !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return out;
   for (const LevelRect& r : in.levelRects) FillLevelRect(&ctx, *hf, r, cfg.walkableClimb);
   // Triangles off this tile cost a bounds check each.
   if (!rcRasterizeTriangles(&ctx, in.verts.data(), static_cast<int>(in.verts.size() / 3),
-                            in.tris.data(), in.areas.data(), static_cast<int>(in.areas.size()),
-                            *hf, cfg.walkableClimb))
+                            in.tris.data(), in.areas.data(), static_cast<int>(in.areas.size()), *hf,
+                            cfg.walkableClimb))
     return out;
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
@@ -274,7 +274,7 @@ BakeResult BakeNavMesh(const std::vector<WalkableFace>& walkables,
   cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
   cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
   cfg.maxSimplificationError = 1.3f;
-  cfg.minRegionArea = 8 * 8;  // cells; drops specks under 4 m² at 0.25 m cells
+  cfg.minRegionArea = 8 * 8;  // cells; drops scraps under 4 m² at 0.25 m cells
   cfg.mergeRegionArea = 20 * 20;
   cfg.maxVertsPerPoly = 6;
   // A sample distance of 0 (no interior samples) crashes this Recast build's detail pass.
@@ -385,8 +385,7 @@ BakeResult BakeNavMesh(const std::vector<WalkableFace>& walkables,
   result.mesh = std::move(mesh);
   result.polygons = polygons;
   result.milliseconds =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-          .count();
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   return result;
 }
 

@@ -33,8 +33,9 @@ struct BakeResult {
   double milliseconds = 0;
 };
 
-// Cost: linear in the cells under the walkable ground's bounds (a 200 x 200 m park at 0.25 m
-// cells is 640k cells) plus the polygons made; see bench/NavigationBench.cpp.
+// Tiles of 32 m are baked on up to 8 worker threads. Cost: linear in the cells under the walkable
+// ground's bounds; a 200 x 200 m park (640k cells at 0.25 m) with 200 obstacles ≈ 25 ms on 8
+// threads, ≈ 135 ms on one core (bench/NavigationBench.cpp).
 BakeResult BakeNavMesh(const std::vector<WalkableFace>& walkables,
                        const std::vector<ObstacleBox>& obstacles, const NavBakeSettings& settings);
 
@@ -43,8 +44,7 @@ struct IslandMap {
   std::vector<std::vector<std::uint32_t>> perTile;
   int count = 0;
   std::uint32_t Of(unsigned tile, unsigned poly) const {
-    return tile < perTile.size() && poly < perTile[tile].size() ? perTile[tile][poly]
-                                                                : UINT32_MAX;
+    return tile < perTile.size() && poly < perTile[tile].size() ? perTile[tile][poly] : UINT32_MAX;
   }
 };
 

@@ -31,7 +31,7 @@ namespace {
 // Search boxes (half sizes, metres) for snapping points to the mesh. A small box first: most
 // points are on or right by the mesh, and a big box costs a look at every polygon in it.
 constexpr float kNearReach = 0.5f;
-constexpr float kPlacementReach = 3.0f;    // an agent's object to the mesh
+constexpr float kPlacementReach = 3.0f;     // an agent's object to the mesh
 constexpr float kDestinationReach = 10.0f;  // a destination to the mesh
 constexpr float kVerticalReach = 4.0f;
 
@@ -318,7 +318,8 @@ struct NavMeshSystem::Impl {
     a.arrived_ = false;
     a.pathPending_ = true;
     a.remaining_ = Distance(ToVec(crowd->getAgent(idx)->npos), a.destination_);
-    const bool reachable = SameIsland(crowd->getAgent(idx)->corridor.getFirstPoly(), slot.targetRef);
+    const bool reachable =
+        SameIsland(crowd->getAgent(idx)->corridor.getFirstPoly(), slot.targetRef);
     a.status_ = reachable ? NavPathStatus::Complete : NavPathStatus::Partial;
     // Start over if already waiting: the target changed under an open search.
     DropRequest(idx);
@@ -410,7 +411,7 @@ struct NavMeshSystem::Impl {
       if (a->crowdIndex_ < 0) continue;
       dtCrowdAgent* ag = crowd->getEditableAgent(a->crowdIndex_);
       float limit = a->speed_;
-      if (false) {
+      if (a->stopped_) {
         limit = 0;
       } else if (a->hasDestination_ && !a->arrived_) {
         const float left = std::max(0.0f, a->remaining_ - a->stoppingDistance_);
@@ -442,8 +443,8 @@ struct NavMeshSystem::Impl {
       t.SetPosition(ToVec(ag.npos));
       const Vec3 flat{ag.vel[0], 0, ag.vel[2]};
       if (flat.SqrLength() > kTurnMinSpeed * kTurnMinSpeed)
-        t.SetRotation(Quat::RotateTowards(t.rotation(), Quat::LookRotation(flat),
-                                          a->angularSpeed_ * dt));
+        t.SetRotation(
+            Quat::RotateTowards(t.rotation(), Quat::LookRotation(flat), a->angularSpeed_ * dt));
 
       if (!a->hasDestination_ || a->pathPending_ || a->arrived_) continue;
       if (ag.targetState == DT_CROWDAGENT_TARGET_FAILED) {
@@ -484,7 +485,6 @@ void NavMeshSystem::Step(float dt) {
 
 void NavMeshSystem::OnSceneLoaded(Scene&) {
   impl_->unloading = false;
-  impl_->DropMesh();
   impl_->dirty = true;
 }
 
@@ -533,9 +533,7 @@ void NavMeshSystem::SetPathfindingIterationsPerFrame(int iterations) {
 }
 int NavMeshSystem::pathfindingIterationsPerFrame() const { return impl_->iterationsPerFrame; }
 
-void NavMeshSystem::SetBakeSettings(const NavBakeSettings& settings) {
-  impl_->settings = settings;
-}
+void NavMeshSystem::SetBakeSettings(const NavBakeSettings& settings) { impl_->settings = settings; }
 const NavBakeSettings& NavMeshSystem::bakeSettings() const { return impl_->settings; }
 
 int NavMeshSystem::crowdAgentCount() const {

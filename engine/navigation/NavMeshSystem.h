@@ -43,14 +43,16 @@ class NavMeshSystem final : public EngineSystem {
   NavMeshSystem& operator=(const NavMeshSystem&) = delete;
 
   // Plans pending paths within the iteration budget, steps the crowd and moves the agents'
-  // objects. Cost: the crowd update, O(walking agents x (neighbours + avoidance samples)),
-  // about 3 µs per agent at medium avoidance quality, plus the planner budget when paths are due.
+  // objects. Cost: the crowd update, O(walkers x (neighbours + avoidance samples)): ≈ 2 µs per
+  // walker at Medium avoidance (60 walkers ≈ 0.12 ms on bench/NavigationBench.cpp's park, High
+  // ≈ 0.17 ms, None ≈ 0.1 ms), plus the planner budget on frames with paths to plan.
   void Step(float dt) override;
   void OnSceneLoaded(Scene& scene) override;
   void OnSceneUnloading(Scene& scene) override;
 
   // Bakes again now from the current markup and puts every enabled agent back on the new mesh
   // where it stands, replanning its walk. False when no mesh came out (no walkable ground).
+  // Cost: see BakeNavMesh; ≈ 25 ms for a 200 x 200 m park on 8 threads, ≈ 135 ms on one core.
   bool Rebake();
   // Bakes if the scene has not been baked yet. False when there is no mesh.
   bool EnsureBaked();
@@ -68,7 +70,8 @@ class NavMeshSystem final : public EngineSystem {
   void SetAvoidancePredictionTime(float seconds);
   float avoidancePredictionTime() const;
   // Path search polygons expanded per frame over all agents; a path that does not fit finishes
-  // on a later frame (the agent reads pathPending until then). One iteration ≈ 0.1-0.2 µs.
+  // on a later frame (the agent reads pathPending and walks its old path until then). One
+  // iteration ≈ 0.05 µs; a path across a 200 m park takes 200-300 (≈ 11 µs with its hand-over).
   void SetPathfindingIterationsPerFrame(int iterations);
   int pathfindingIterationsPerFrame() const;
   // Takes effect at the next bake.

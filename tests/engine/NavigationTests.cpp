@@ -41,11 +41,12 @@ class NavigationTest : public ::testing::Test {
     g.AddComponent<engine::NavWalkable>(Vec3{x1 - x0, 1, z1 - z0});
     return g;
   }
-  // A 2 m tall box standing on the ground over [x0, x1] x [z0, z1].
+  // A 3 m tall box (a stand) on the ground over [x0, x1] x [z0, z1]. Taller than an agent, so
+  // the ground inside its walls would be walkable unless the bake marks it.
   GameObject& Obstacle(float x0, float x1, float z0, float z1) {
     GameObject& o = engine.CreateObject("Obstacle");
-    o.transform().SetPosition({(x0 + x1) / 2, 1, (z0 + z1) / 2});
-    o.AddComponent<engine::NavObstacle>(Vec3{x1 - x0, 2, z1 - z0});
+    o.transform().SetPosition({(x0 + x1) / 2, 1.5f, (z0 + z1) / 2});
+    o.AddComponent<engine::NavObstacle>(Vec3{x1 - x0, 3, z1 - z0});
     return o;
   }
   NavMeshAgent& Agent(Vec3 at, const std::string& name = "Visitor") {
@@ -96,8 +97,8 @@ TEST_F(NavigationTest, AgentWalksRoundAnObstacleAndStopsWithinStoppingDistance) 
   const float maxTurn = agent.angularSpeed() * dt + 0.5f;
   auto checkFrame = [&] {
     const Vec3 p = PositionOf(agent);
-    EXPECT_FALSE(p.x > -1 && p.x < 1 && p.z > -4 && p.z < 4) << "inside the wall at " << p.x
-                                                              << ", " << p.z;
+    EXPECT_FALSE(p.x > -1 && p.x < 1 && p.z > -4 && p.z < 4)
+        << "inside the wall at " << p.x << ", " << p.z;
     EXPECT_LE(FlatDistance(p, last), maxStep);
     EXPECT_LE((agent.velocity() - lastVelocity).Length(), maxSpeedChange) << "no braking";
     const engine::Quat r = agent.transform().rotation();
@@ -129,8 +130,7 @@ TEST_F(NavigationTest, AgentWalksRoundAnObstacleAndStopsWithinStoppingDistance) 
 
 enum class TakeOut { DisableComponent, DeactivateObject };
 
-class AgentTakenOutMidWalk : public NavigationTest,
-                             public ::testing::WithParamInterface<TakeOut> {
+class AgentTakenOutMidWalk : public NavigationTest, public ::testing::WithParamInterface<TakeOut> {
  protected:
   void SetOut(NavMeshAgent& agent, bool out) {
     if (GetParam() == TakeOut::DisableComponent)
@@ -186,7 +186,7 @@ class OffMeshDestination : public NavigationTest,
                            public ::testing::WithParamInterface<OffMeshCase> {};
 
 TEST_P(OffMeshDestination, WalksToTheNearestPointOfTheMesh) {
-  // A 20 x 20 m square of ground with a 4 x 4 m block standing at (6, 0).
+  // A 20 x 20 m square of ground with a 4 x 4 m stand at (6, 0).
   Ground(-10, 10, -10, 10);
   Obstacle(4, 8, -2, 2);
   NavMeshAgent& agent = Agent({-5, 0, 0});
@@ -256,6 +256,8 @@ TEST_F(NavigationTest, QueriesSampleWithinReachAndKnowWhichIslandsConnect) {
   const auto found = nav().SamplePosition({0, 0, 0}, 3.0f);
   ASSERT_TRUE(found.has_value());
   EXPECT_NEAR(std::fabs(found->x), 2 + kErosion, kCellSlack);
+  // Off a lawn's corner: inside the search box, but 3.2 m away, beyond the reach asked.
+  EXPECT_FALSE(nav().SamplePosition({0, 0, 6.5f}, 2.8f).has_value());
   const auto onGround = nav().SamplePosition({8, 0.3f, 1}, 1.0f);
   ASSERT_TRUE(onGround.has_value());
   EXPECT_LT(FlatDistance(*onGround, {8, 0, 1}), 0.01f);
@@ -312,15 +314,28 @@ TEST_F(NavigationTest, ATightSearchBudgetSpreadsAPathOverFramesWhileTheAgentWalk
   const Vec3 goal{13, 0, 0};
   ASSERT_TRUE(agent.SetDestination(goal));
   const Vec3 askedAt = PositionOf(agent);
+  // The new path starts where the agent got to, not where it was when it asked.
+  Vec3 last = askedAt;
+  const float maxStep = agent.speed() * static_cast<float>(kFrame) * 1.02f + 1e-3f;
+  auto steadyStep = [&] {
+    EXPECT_LE(FlatDistance(PositionOf(agent), last), maxStep);
+    last = PositionOf(agent);
+  };
   int pendingFrames = 0;
   while (agent.pathPending() && pendingFrames < 600) {
     engine.Step(kFrame);
+    steadyStep();
     ++pendingFrames;
   }
   EXPECT_GT(pendingFrames, 3) << "the budget was not applied";
   EXPECT_LT(pendingFrames, 600);
   EXPECT_GT(FlatDistance(PositionOf(agent), askedAt), 0.2f) << "stood still while it waited";
-  ASSERT_GE(RunUntil(1800, [&] { return agent.hasArrived(); }), 0);
+  ASSERT_GE(RunUntil(1800,
+                     [&] {
+                       steadyStep();
+                       return agent.hasArrived();
+                     }),
+            0);
   EXPECT_EQ(agent.pathStatus(), NavPathStatus::Complete);
   EXPECT_LT(FlatDistance(PositionOf(agent), goal), 0.15f);
 }
@@ -351,6 +366,28 @@ TEST_F(NavigationTest, StoppingHoldsThePathAndResettingDropsIt) {
   EXPECT_LT(droppedAt.x, 10.0f);
 }
 
+TEST_F(NavigationTest, AgentsOffTheMeshStandUntilWarpedOntoIt) {
+  Ground(-10, 10, -10, 10);
+  NavMeshAgent& stray = Agent({0, 0, 40}, "Stray");
+  EXPECT_FALSE(stray.isOnNavMesh());
+  EXPECT_EQ(nav().crowdAgentCount(), 0);
+  EXPECT_FALSE(stray.SetDestination({0, 0, 0}));
+  EXPECT_EQ(stray.pathStatus(), NavPathStatus::Invalid);
+  EXPECT_FALSE(stray.Warp({0, 0, 30})) << "warped to where there is no mesh";
+
+  ASSERT_TRUE(stray.Warp({3, 0.5f, 3}));
+  EXPECT_TRUE(stray.isOnNavMesh());
+  EXPECT_LT(FlatDistance(PositionOf(stray), {3, 0, 3}), 0.01f);
+  ASSERT_TRUE(stray.SetDestination({-8, 0, 3}));
+  Run(60);
+
+  // Warping a walker drops its walk: it stays where it was put.
+  ASSERT_TRUE(stray.Warp({5, 0, -5}));
+  EXPECT_TRUE(stray.hasArrived());
+  Run(60);
+  EXPECT_LT(FlatDistance(PositionOf(stray), {5, 0, -5}), 0.01f);
+}
+
 TEST_F(NavigationTest, RebakeTakesNewMarkupInAndKeepsAgentsWhereTheyStand) {
   // A fence goes up across the whole path while a visitor walks towards it.
   Ground(-20, 20, -5, 5);
@@ -377,9 +414,8 @@ TEST_F(NavigationTest, EachLoadedSceneGetsItsOwnMesh) {
     Ground(-10, 10, -10, 10);
     Agent({-5, 0, 0}).SetStoppingDistance(0.2f);
   });
-  engine.RegisterScene("Far", [this](engine::Engine&, engine::Scene&) {
-    Ground(90, 110, -10, 10);
-  });
+  engine.RegisterScene("Far",
+                       [this](engine::Engine&, engine::Scene&) { Ground(90, 110, -10, 10); });
   ASSERT_TRUE(engine.LoadScene("Yard"));
   NavMeshAgent* agent = engine.FindObjectOfType<NavMeshAgent>();
   ASSERT_NE(agent, nullptr);
@@ -402,8 +438,8 @@ TEST_F(NavigationTest, CrowdGrowsToTakeEveryEnabledAgent) {
     agents.push_back(&Agent({-25.0f + 5.0f * static_cast<float>(i % 10), 0,
                              -25.0f + 5.0f * static_cast<float>(i / 10)}));
   EXPECT_EQ(nav().crowdAgentCount(), 100);
-  EXPECT_TRUE(std::all_of(agents.begin(), agents.end(),
-                          [](NavMeshAgent* a) { return a->isOnNavMesh(); }));
+  EXPECT_TRUE(
+      std::all_of(agents.begin(), agents.end(), [](NavMeshAgent* a) { return a->isOnNavMesh(); }));
   // Growing rebuilt the crowd: the walk asked for before it still happens.
   Run(60);
   EXPECT_GT(FlatDistance(PositionOf(first), {-25, 0, -25}), 1.0f);
