@@ -1,3 +1,4 @@
+// Box shape at world scale: the local size times the object's lossy scale.
 #include "engine/physics/BoxCollider.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Capsule shape at world scale: the axis scales the height, the other two the radius.
 #include "engine/physics/CapsuleCollider.h"
 
 #include <algorithm>

@@ -48,8 +48,7 @@ Bounds Collider::bounds() const {
   const Vec3 axes[3] = {abs(q * Vec3::Right()), abs(q * Vec3::Up()), abs(q * Vec3::Forward())};
   switch (g.kind) {
     case ColliderGeometry::Kind::Box:
-      return {c, axes[0] * g.halfExtents.x + axes[1] * g.halfExtents.y +
-                     axes[2] * g.halfExtents.z};
+      return {c, axes[0] * g.halfExtents.x + axes[1] * g.halfExtents.y + axes[2] * g.halfExtents.z};
     case ColliderGeometry::Kind::Sphere:
       return {c, Vec3::One() * g.radius};
     case ColliderGeometry::Kind::Capsule: {

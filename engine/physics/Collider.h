@@ -23,10 +23,10 @@ class Rigidbody;
 struct ColliderGeometry {
   enum class Kind : std::uint8_t { Box, Sphere, Capsule };
   Kind kind = Kind::Box;
-  Vec3 halfExtents;   // box
-  float radius = 0;   // sphere, capsule
-  float height = 0;   // capsule, end to end (caps included)
-  int axis = 1;       // capsule: 0 = X, 1 = Y, 2 = Z
+  Vec3 halfExtents;  // box
+  float radius = 0;  // sphere, capsule
+  float height = 0;  // capsule, end to end (caps included)
+  int axis = 1;      // capsule: 0 = X, 1 = Y, 2 = Z
   bool operator==(const ColliderGeometry&) const = default;
 };
 

@@ -1,6 +1,8 @@
 // The contact report: after each step the narrowphase manifolds say which collider pairs touch;
 // comparing with the previous step's pairs gives enter, stay (triggers) and exit, which go to the
 // components on both objects (and on the objects of the bodies the colliders ride on).
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -11,11 +13,124 @@ namespace engine::physics_internal {
 
 namespace {
 
-std::uint64_t PairKey(std::uint32_t lo, std::uint32_t hi) {
-  return (std::uint64_t(lo) << 32) | hi;
+std::uint64_t PairKey(std::uint32_t lo, std::uint32_t hi) { return (std::uint64_t(lo) << 32) | hi; }
+
+// GJK on the shapes' cores (segment, point, shrunk box) plus their margins: no penetration depth
+// needed, so no EPA. O(a few support-point iterations).
+bool OverlapGjk(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                const btTransform& tb) {
+  btVector3 guess = tb.getOrigin() - ta.getOrigin();
+  if (guess.fuzzyZero()) guess = btVector3(1, 0, 0);
+  btGjkEpaSolver2::sResults r;
+  if (btGjkEpaSolver2::Distance(&a, ta, &b, tb, guess, r))
+    return r.distance <= a.getMargin() + b.getMargin();
+  return r.status != btGjkEpaSolver2::sResults::Separated;  // cores meet, or just touch
+}
+
+btVector3 ClosestOnSegment(const btCapsuleShape& capsule, const btTransform& t,
+                           const btVector3& p) {
+  const btVector3 axis = t.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+  const btVector3 from = t.getOrigin() - axis;
+  const btVector3 span = axis * 2;
+  const btScalar len2 = span.length2();
+  const btScalar f =
+      len2 > 0 ? btClamped((p - from).dot(span) / len2, btScalar(0), btScalar(1)) : 0;
+  return from + span * f;
+}
+
+// Exact closed forms for the pairs with a sphere in them (most trigger pairs: zones and pick-up
+// ranges are spheres); GJK for the rest. O(1).
+bool Overlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+             const btTransform& tb) {
+  const int kindA = a.getShapeType(), kindB = b.getShapeType();
+  if (kindB == SPHERE_SHAPE_PROXYTYPE && kindA != SPHERE_SHAPE_PROXYTYPE)
+    return Overlap(b, tb, a, ta);
+  if (kindA != SPHERE_SHAPE_PROXYTYPE) return OverlapGjk(a, ta, b, tb);
+  const btScalar r = static_cast<const btSphereShape&>(a).getRadius();
+  const btVector3& c = ta.getOrigin();
+  switch (kindB) {
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar reach = r + static_cast<const btSphereShape&>(b).getRadius();
+      return c.distance2(tb.getOrigin()) <= reach * reach;
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 half = static_cast<const btBoxShape&>(b).getHalfExtentsWithMargin();
+      const btVector3 local = tb.invXform(c);
+      const btVector3 nearest(btClamped(local.x(), -half.x(), half.x()),
+                              btClamped(local.y(), -half.y(), half.y()),
+                              btClamped(local.z(), -half.z(), half.z()));
+      return local.distance2(nearest) <= r * r;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(b);
+      const btScalar reach = r + capsule.getRadius();
+      return c.distance2(ClosestOnSegment(capsule, tb, c)) <= reach * reach;
+    }
+    default:
+      return OverlapGjk(a, ta, b, tb);
+  }
+}
+
+// Calls fn(collider, shape, world transform) for the object's convex parts: itself, or the
+// children of a body's compound.
+template <class Fn>
+void ForEachPart(const btCollisionObject& o, Fn&& fn) {
+  const auto* tag = static_cast<const ObjectTag*>(o.getUserPointer());
+  if (tag->collider) {
+    fn(tag->collider, static_cast<const btConvexShape&>(*o.getCollisionShape()),
+       o.getWorldTransform());
+    return;
+  }
+  const BodyState& b = *WorldImpl::StateOf(*tag->body);
+  for (std::size_t i = 0; i < b.children.size(); ++i) {
+    const int child = static_cast<int>(i);
+    fn(b.children[i], static_cast<const btConvexShape&>(*b.compound->getChildShape(child)),
+       o.getWorldTransform() * b.compound->getChildTransform(child));
+  }
 }
 
 }  // namespace
+
+Dispatcher::Dispatcher(btCollisionConfiguration* config, WorldImpl* owner)
+    : btCollisionDispatcher(config), owner_(owner) {
+  setNearCallback(&Dispatcher::NearCallback);
+}
+
+void Dispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                              const btDispatcherInfo& info) {
+  const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (a.hasContactResponse() && b.hasContactResponse()) {
+    defaultNearCallback(pair, dispatcher, info);
+    return;
+  }
+  static_cast<Dispatcher&>(dispatcher).owner_->TestTriggerPair(a, b);
+}
+
+// O(parts of a × parts of b) GJK tests, each behind a box check; one part each but for bodies.
+void WorldImpl::TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b) {
+  const btBroadphaseProxy& pa = *a.getBroadphaseHandle();
+  const btBroadphaseProxy& pb = *b.getBroadphaseHandle();
+  ForEachPart(a, [&](Collider* ca, const btConvexShape& sa, const btTransform& ta) {
+    btVector3 lo, hi;
+    sa.getAabb(ta, lo, hi);
+    if (!TestAabbAgainstAabb2(lo, hi, pb.m_aabbMin, pb.m_aabbMax)) return;
+    ForEachPart(b, [&](Collider* cb, const btConvexShape& sb, const btTransform& tb) {
+      sb.getAabb(tb, lo, hi);
+      if (!TestAabbAgainstAabb2(lo, hi, pa.m_aabbMin, pa.m_aabbMax)) return;
+      if (!Overlap(sa, ta, sb, tb)) return;
+      PairRecord r;
+      r.trigger = true;
+      const std::uint32_t ia = ca->state_->id, ib = cb->state_->id;
+      if (ia < ib)
+        r.a = ca, r.b = cb, r.idA = ia, r.idB = ib;
+      else
+        r.a = cb, r.b = ca, r.idA = ib, r.idB = ia;
+      r.key = PairKey(r.idA, r.idB);
+      triggerHits_.push_back(r);
+    });
+  });
+}
 
 Collider* WorldImpl::Resolve(const btCollisionObject& o, int childIndex) {
   const auto* tag = static_cast<const ObjectTag*>(o.getUserPointer());
@@ -32,10 +147,10 @@ void WorldImpl::DropPairs(std::uint32_t id) {
   std::erase_if(pairs_, [id](const PairRecord& p) { return p.idA == id || p.idB == id; });
 }
 
-// O(manifolds × 4 points) plus a sort of the pairs found. Trigger pairs count only when the
-// shapes really overlap (distance <= 0): a broadphase pair is just two boxes that meet.
+// O(manifolds × 4 points) plus a sort of the pairs found. Solid pairs come from the contact
+// manifolds, trigger pairs from TestTriggerPair during the step.
 void WorldImpl::GatherPairs() {
-  found_.clear();
+  found_.assign(triggerHits_.begin(), triggerHits_.end());
   const int manifolds = dispatcher_.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -47,12 +162,9 @@ void WorldImpl::GatherPairs() {
       if (!ca || !cb || ca == cb) continue;
       const ColliderState& sa = *ca->state_;
       const ColliderState& sb = *cb->state_;
-      const bool trigger = sa.trigger || sb.trigger;
-      const float distance = pt.getDistance();
-      if (trigger && distance > 0) continue;
       PairRecord r;
-      r.trigger = trigger;
-      r.distance = distance;
+      r.trigger = sa.trigger || sb.trigger;  // never, as trigger pairs make no manifolds
+      r.distance = pt.getDistance();
       r.point = (ToVec3(pt.getPositionWorldOnA()) + ToVec3(pt.getPositionWorldOnB())) * 0.5f;
       r.normal = ToVec3(pt.m_normalWorldOnB);  // Bullet's normal points from B towards A
       if (sa.id < sb.id) {
@@ -77,8 +189,8 @@ void WorldImpl::GatherPairs() {
 void WorldImpl::DiffPairs() {
   events_.clear();
   auto event = [this](ContactEvent::Kind kind, const PairRecord& r) {
-    events_.push_back({kind, r.trigger, Ref<Collider>(r.a), Ref<Collider>(r.b), r.idA, r.idB,
-                       r.point, r.normal});
+    events_.push_back(
+        {kind, r.trigger, Ref<Collider>(r.a), Ref<Collider>(r.b), r.idA, r.idB, r.point, r.normal});
   };
   std::size_t i = 0, j = 0;
   while (i < pairs_.size() || j < found_.size()) {
@@ -93,9 +205,8 @@ void WorldImpl::DiffPairs() {
   }
   pairs_.swap(found_);
   // Leaving one zone comes before entering the next; stays come last.
-  std::stable_sort(events_.begin(), events_.end(), [](const ContactEvent& x, const ContactEvent& y) {
-    return x.kind < y.kind;
-  });
+  std::stable_sort(events_.begin(), events_.end(),
+                   [](const ContactEvent& x, const ContactEvent& y) { return x.kind < y.kind; });
 }
 
 // Both colliders still exist and are still in the world under the ids the event was made for:
@@ -131,7 +242,9 @@ void WorldImpl::Deliver(const ContactEvent& e, bool toA) {
           else
             c->OnCollisionEnter(collision);
           break;
-        case ContactEvent::Kind::Stay: c->OnTriggerStay(other); break;
+        case ContactEvent::Kind::Stay:
+          c->OnTriggerStay(other);
+          break;
         case ContactEvent::Kind::Exit:
           if (e.trigger)
             c->OnTriggerExit(other);

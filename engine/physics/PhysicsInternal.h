@@ -66,11 +66,11 @@ struct ColliderState {
   std::uint32_t id = 0;     // overlaps are keyed by it; a new one on every enable
   std::uint32_t index = 0;  // slot in WorldImpl::colliders_
   Rigidbody* body = nullptr;
-  bool trigger = false;     // isTrigger as registered
-  int childIndex = -1;      // in the body's compound (solid colliders on a body)
+  bool trigger = false;  // isTrigger as registered
+  int childIndex = -1;   // in the body's compound (solid colliders on a body)
   ColliderGeometry geometry;
   Vec3 center;
-  Pose pose;                // transform pose last pushed (colliders with their own object)
+  Pose pose;  // transform pose last pushed (colliders with their own object)
   btTransform local = btTransform::getIdentity();  // shape pose in the body's frame
   float friction = -1;
   ObjectTag tag;
@@ -132,6 +132,18 @@ struct QueryFilter {
   bool Accepts(const btCollisionObject& o) const;
 };
 
+// Sends trigger pairs to WorldImpl::TestTriggerPair instead of Bullet's contact algorithms: a
+// trigger needs a yes or no, not penetration depths (EPA) or a manifold with stale points.
+class Dispatcher final : public btCollisionDispatcher {
+ public:
+  Dispatcher(btCollisionConfiguration* config, WorldImpl* owner);
+
+ private:
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                           const btDispatcherInfo& info);
+  WorldImpl* owner_;
+};
+
 // Keeps a body's parts apart and applies the group masks. O(1) per broadphase pair.
 struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
@@ -139,7 +151,7 @@ struct PairFilter final : btOverlapFilterCallback {
 
 class WorldImpl {
  public:
-  explicit WorldImpl(Engine& engine);
+  WorldImpl();
   ~WorldImpl();
   WorldImpl(const WorldImpl&) = delete;
   WorldImpl& operator=(const WorldImpl&) = delete;
@@ -164,11 +176,13 @@ class WorldImpl {
 
   std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                     const QueryFilter& filter);
-  std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction,
-                                       float maxDistance, const QueryFilter& filter);
+  std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                       const QueryFilter& filter);
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, const QueryFilter& filter);
 
   static Collider* Resolve(const btCollisionObject& o, int childIndex);
+  // Called by the dispatcher during the step for every broadphase pair with a trigger in it.
+  void TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
   static BodyState* StateOf(Rigidbody& rb) { return rb.state_.get(); }
   static ColliderState* StateOf(const Collider& c) { return c.state_.get(); }
 
@@ -177,12 +191,13 @@ class WorldImpl {
   void Register(Collider& c, std::uint32_t keepId);
   void FlushBodies();
   void Rehome(Collider& c);
+  void SyncStandalone(Collider& c, ColliderState& s);
+  void SyncChild(Collider& c, ColliderState& s);
+  // PhysicsBodies.cpp
   void MarkDirty(Rigidbody& rb);
   void Rebuild(Rigidbody& rb);
   void ApplyMass(Rigidbody& rb, BodyState& b);
   void ApplySettings(Rigidbody& rb, BodyState& b, float dt);
-  void SyncStandalone(Collider& c, ColliderState& s);
-  void SyncChild(Collider& c, ColliderState& s);
   void SyncBody(Rigidbody& rb, BodyState& b, float dt);
   void WriteBack();
   void ForgetUnsolvedPoints();
@@ -197,9 +212,8 @@ class WorldImpl {
   bool Live(const ContactEvent& e) const;
   void Deliver(const ContactEvent& e, bool toA);
 
-  Engine& engine_;
   btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_;
+  Dispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld world_;
@@ -214,8 +228,9 @@ class WorldImpl {
   std::vector<Rigidbody*> dirtyBodies_;
   std::vector<Collider*> rehome_;
 
-  std::vector<PairRecord> pairs_;  // overlapping now, sorted by key
-  std::vector<PairRecord> found_;  // scratch: this step's pairs
+  std::vector<PairRecord> pairs_;        // overlapping now, sorted by key
+  std::vector<PairRecord> found_;        // scratch: this step's pairs
+  std::vector<PairRecord> triggerHits_;  // trigger overlaps found by this step's narrowphase
   std::vector<ContactEvent> events_;
   std::vector<ContactEvent> dispatching_;
 };

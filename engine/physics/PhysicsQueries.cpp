@@ -13,8 +13,7 @@ namespace {
 physics_internal::QueryFilter MakeFilter(QueryTriggers triggers, std::uint32_t layers,
                                          const GameObject* ignore) {
   using namespace physics_internal;
-  const int groups =
-      triggers == QueryTriggers::Collide ? kGroupAll : kGroupSolids;
+  const int groups = triggers == QueryTriggers::Collide ? kGroupAll : kGroupSolids;
   return {groups, layers, ignore};
 }
 
@@ -100,9 +99,8 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return filter.Accepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
-                           int index0, const btCollisionObjectWrapper* w1, int,
-                           int index1) override {
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
     if (cp.getDistance() > 0) return 0;
     const bool probeFirst = w0->getCollisionObject() == &probe;
     const btCollisionObject& other = *(probeFirst ? w1 : w0)->getCollisionObject();

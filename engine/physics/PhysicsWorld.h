@@ -27,8 +27,8 @@ enum class QueryTriggers { Ignore, Collide };
 
 struct RaycastHit {
   Ref<Collider> collider;
-  Vec3 point;   // world-space point on the collider's surface
-  Vec3 normal;  // surface normal there, unit length
+  Vec3 point;          // world-space point on the collider's surface
+  Vec3 normal;         // surface normal there, unit length
   float distance = 0;  // along the cast from its origin (how far the sphere travelled)
 };
 
@@ -60,8 +60,7 @@ class PhysicsWorld final : public EngineSystem {
                                     std::uint32_t layerMask = ~0u,
                                     const GameObject* ignore = nullptr);
   // First collider a sphere meets when swept along the direction (same filters as Raycast).
-  std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction,
-                                       float maxDistance,
+  std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                        QueryTriggers triggers = QueryTriggers::Ignore,
                                        std::uint32_t layerMask = ~0u,
                                        const GameObject* ignore = nullptr);

@@ -83,8 +83,12 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
       state_->body->applyCentralForce(ToBt(mode == ForceMode::Force ? force : force * m));
       state_->body->activate();
       return;
-    case ForceMode::Impulse: SetVelocity(velocity() + force / m); return;
-    case ForceMode::VelocityChange: SetVelocity(velocity() + force); return;
+    case ForceMode::Impulse:
+      SetVelocity(velocity() + force / m);
+      return;
+    case ForceMode::VelocityChange:
+      SetVelocity(velocity() + force);
+      return;
   }
 }
 

@@ -1,3 +1,4 @@
+// Sphere shape at world scale: a sphere stays round, so the largest scale axis wins.
 #include "engine/physics/SphereCollider.h"
 
 #include <algorithm>

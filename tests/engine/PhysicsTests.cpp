@@ -210,14 +210,18 @@ INSTANTIATE_TEST_SUITE_P(
     Physics, ForceModes,
     ::testing::Values(
         ForceCase{"Force", ForceMode::Force, RigidbodyConstraints::None, {0.04f, 0.04f, 0}},
-        ForceCase{"Acceleration", ForceMode::Acceleration, RigidbodyConstraints::None,
-                  {0.08f, 0.08f, 0}},
+        ForceCase{
+            "Acceleration", ForceMode::Acceleration, RigidbodyConstraints::None, {0.08f, 0.08f, 0}},
         ForceCase{"Impulse", ForceMode::Impulse, RigidbodyConstraints::None, {2, 2, 0}},
-        ForceCase{"VelocityChange", ForceMode::VelocityChange, RigidbodyConstraints::None,
-                  {4, 4, 0}},
-        ForceCase{"ForceOnFrozenY", ForceMode::Force, RigidbodyConstraints::FreezePositionY,
+        ForceCase{
+            "VelocityChange", ForceMode::VelocityChange, RigidbodyConstraints::None, {4, 4, 0}},
+        ForceCase{"ForceOnFrozenY",
+                  ForceMode::Force,
+                  RigidbodyConstraints::FreezePositionY,
                   {0.04f, 0, 0}},
-        ForceCase{"ImpulseOnFrozenY", ForceMode::Impulse, RigidbodyConstraints::FreezePositionY,
+        ForceCase{"ImpulseOnFrozenY",
+                  ForceMode::Impulse,
+                  RigidbodyConstraints::FreezePositionY,
                   {2, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -271,33 +275,51 @@ TEST(Physics, KinematicMovePositionPushesBodiesAndTheTransformFollowsAfterTheSte
 struct MoverCase {
   const char* name;
   Mover::By by;
-  bool body;               // the mover has a Rigidbody on its root
-  bool trigger;            // the mover's own collider is a trigger (detector)
-  bool colliderOnChild;    // the collider sits on a child of the mover's root
+  bool body;             // the mover has a Rigidbody on its root
+  bool trigger;          // the mover's own collider is a trigger (detector)
+  bool colliderOnChild;  // the collider sits on a child of the mover's root
+  bool capsule;          // the mover is a capsule (else a sphere), 0.25 m in radius either way
+  bool sphereZone;       // the zone is a 1 m sphere (else a 2 m box); both reach |x| < 1.25
 };
 
 class TriggerPass : public ::testing::TestWithParam<MoverCase> {};
 
-// A mover passes through a box trigger zone at 2 m/s. Both sides hear exactly one enter, a
+// A mover passes through a trigger zone at 2 m/s. Both sides hear exactly one enter, a
 // stay on every later physics step while they overlap, and one exit, all with the fixed step as
 // frame time; a collider on a child of a body reports to the body's object too.
 TEST_P(TriggerPass, EnterStayEveryStepAndExitReachBothObjects) {
   const MoverCase& c = GetParam();
   World w;
-  GameObject& zone = w.Box("zone", {0, 1, 0}, {2, 2, 2}, true);
+  GameObject& zone =
+      c.sphereZone ? w.engine.CreateObject("zone") : w.Box("zone", {0, 1, 0}, {2, 2, 2}, true);
+  if (c.sphereZone) {
+    zone.transform().SetPosition({0, 1, 0});
+    auto& sphere = zone.AddComponent<SphereCollider>();
+    sphere.radius = 1;
+    sphere.isTrigger = true;
+  }
   w.Record(zone);
 
+  // A collider on a child sits 2 m below its body's origin: the offset must count.
   GameObject& root = w.engine.CreateObject("mover");
-  root.transform().SetPosition({-3, 1, 0});
+  root.transform().SetPosition({-3, c.colliderOnChild ? 3.0f : 1.0f, 0});
   if (c.body) {
     auto& rb = root.AddComponent<Rigidbody>();
     rb.useGravity = false;
     rb.isKinematic = c.by == Mover::By::MovePosition;
   }
   GameObject& holder = c.colliderOnChild ? w.engine.CreateObject("part", &root) : root;
-  auto& sphere = holder.AddComponent<SphereCollider>();
-  sphere.radius = 0.25f;
-  sphere.isTrigger = c.trigger;
+  if (c.colliderOnChild) holder.transform().SetLocalPosition({0, -2, 0});
+  if (c.capsule) {
+    auto& capsule = holder.AddComponent<CapsuleCollider>();
+    capsule.radius = 0.25f;
+    capsule.height = 1;
+    capsule.isTrigger = c.trigger;
+  } else {
+    auto& sphere = holder.AddComponent<SphereCollider>();
+    sphere.radius = 0.25f;
+    sphere.isTrigger = c.trigger;
+  }
   root.AddComponent<Mover>(c.by, 2.0f);
   w.Record(root);
   if (&holder != &root) w.Record(holder);
@@ -317,7 +339,7 @@ TEST_P(TriggerPass, EnterStayEveryStepAndExitReachBothObjects) {
     for (std::size_t i = 0; i < stays.size(); ++i)
       ASSERT_EQ(stays[i].step, enters[0].step + 1 + static_cast<int>(i)) << "one per step";
     // |x| < 1.25 for 2.5 m at 0.04 m per step.
-    EXPECT_NEAR(exits[0].step - enters[0].step, 62.5, 2.0);
+    EXPECT_NEAR(exits[0].step - enters[0].step, 62.5, 1.0);
     for (const auto& r : w.reports.Of(who)) {
       EXPECT_EQ(r.deltaTime, kFixed);
       EXPECT_EQ(r.other, who == "zone" ? holder.name() : "zone");
@@ -328,10 +350,18 @@ TEST_P(TriggerPass, EnterStayEveryStepAndExitReachBothObjects) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, TriggerPass,
-    ::testing::Values(
-        MoverCase{"DynamicBodyWithSolidChild", Mover::By::Velocity, true, false, true},
-        MoverCase{"KinematicBodyWithTriggerChild", Mover::By::MovePosition, true, true, true},
-        MoverCase{"BareTriggerMovedByItsTransform", Mover::By::Transform, false, true, false}),
+    ::testing::Values(MoverCase{"DynamicBodyWithSolidChild", Mover::By::Velocity, true, false, true,
+                                false, false},
+                      MoverCase{"DynamicBodyWithSolidCapsuleChild", Mover::By::Velocity, true,
+                                false, true, true, false},
+                      MoverCase{"KinematicBodyWithTriggerChild", Mover::By::MovePosition, true,
+                                true, true, false, false},
+                      MoverCase{"BareTriggerMovedByItsTransform", Mover::By::Transform, false, true,
+                                false, false, false},
+                      MoverCase{"BareTriggerIntoSphereZone", Mover::By::Transform, false, true,
+                                false, false, true},
+                      MoverCase{"BareCapsuleTriggerIntoSphereZone", Mover::By::Transform, false,
+                                true, false, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SilenceCase {
@@ -371,8 +401,8 @@ TEST_P(OverlapEnd, IsSilentAndComingBackEntersAfresh) {
   set(false);
   w.reports.all.clear();
   w.RunSteps(10);
-  EXPECT_TRUE(w.reports.all.empty()) << w.reports.all.front().receiver << " "
-                                     << w.reports.all.front().what;
+  EXPECT_TRUE(w.reports.all.empty())
+      << w.reports.all.front().receiver << " " << w.reports.all.front().what;
 
   set(true);
   w.RunSteps(3);
@@ -529,10 +559,10 @@ TEST_P(Casts, ReturnTheColliderAndPointAndHonourTheirFilters) {
   scene.w.RunSteps(1);
   PhysicsWorld& physics = scene.w.physics();
   const GameObject* ignore = c.ignoreAvatar ? scene.avatar : nullptr;
-  auto hit = c.radius > 0 ? physics.SphereCast(c.origin, c.radius, c.direction, 20, c.triggers,
-                                               c.layers, ignore)
-                          : physics.Raycast(c.origin, c.direction, 20, c.triggers, c.layers,
-                                            ignore);
+  auto hit =
+      c.radius > 0
+          ? physics.SphereCast(c.origin, c.radius, c.direction, 20, c.triggers, c.layers, ignore)
+          : physics.Raycast(c.origin, c.direction, 20, c.triggers, c.layers, ignore);
   if (std::string(c.expected).empty()) {
     EXPECT_FALSE(hit.has_value());
     return;
@@ -554,33 +584,113 @@ constexpr auto kCollide = QueryTriggers::Collide;
 INSTANTIATE_TEST_SUITE_P(
     Physics, Casts,
     ::testing::Values(
-        CastCase{"RaySkipsTriggers", 0, {0, 5, 0}, kDown, kIgnore, ~0u, false, "ground",
-                 {0, 0, 0}, 5},
-        CastCase{"RayHitsTriggersWhenAsked", 0, {0, 5, 0}, kDown, kCollide, ~0u, false, "zone",
-                 {0, 1.5f, 0}, 3.5f},
-        CastCase{"RayHitsTheCrateOnItsLayer", 0, {5, 5, 0}, kDown, kIgnore, ~0u, false, "crate",
-                 {5, 1, 0}, 4},
-        CastCase{"RaySkipsMaskedLayers", 0, {5, 5, 0}, kDown, kIgnore, ~(1u << 3), false,
-                 "ground", {5, 0, 0}, 5},
-        CastCase{"RaySeesScaledSize", 0, {0, 5, 5}, kDown, kIgnore, ~0u, false, "big", {0, 1, 5},
+        CastCase{
+            "RaySkipsTriggers", 0, {0, 5, 0}, kDown, kIgnore, ~0u, false, "ground", {0, 0, 0}, 5},
+        CastCase{"RayHitsTriggersWhenAsked",
+                 0,
+                 {0, 5, 0},
+                 kDown,
+                 kCollide,
+                 ~0u,
+                 false,
+                 "zone",
+                 {0, 1.5f, 0},
+                 3.5f},
+        CastCase{"RayHitsTheCrateOnItsLayer",
+                 0,
+                 {5, 5, 0},
+                 kDown,
+                 kIgnore,
+                 ~0u,
+                 false,
+                 "crate",
+                 {5, 1, 0},
                  4},
-        CastCase{"RayFindsTheBodysCapsule", 0, {-5, 5, 0}, kDown, kIgnore, ~0u, false, "avatar",
-                 {-5, 2, 0}, 3},
-        CastCase{"RayFindsTheRightPartOfACompound", 0, {-5, 5, -1}, kDown, kIgnore, ~0u, false,
-                 "pack", {-5, 2.25f, -1}, 2.75f},
-        CastCase{"RayFromInsideTheAvatarIgnoresIt", 0, {-5, 1, 0}, kDown, kIgnore, ~0u, true,
-                 "ground", {-5, 0, 0}, 1},
-        CastCase{"RayIgnoringTheAvatarSkipsItsParts", 0, {-5, 5, -1}, kDown, kIgnore, ~0u, true,
-                 "ground", {-5, 0, -1}, 5},
+        CastCase{"RaySkipsMaskedLayers",
+                 0,
+                 {5, 5, 0},
+                 kDown,
+                 kIgnore,
+                 ~(1u << 3),
+                 false,
+                 "ground",
+                 {5, 0, 0},
+                 5},
+        CastCase{
+            "RaySeesScaledSize", 0, {0, 5, 5}, kDown, kIgnore, ~0u, false, "big", {0, 1, 5}, 4},
+        CastCase{"RayFindsTheBodysCapsule",
+                 0,
+                 {-5, 5, 0},
+                 kDown,
+                 kIgnore,
+                 ~0u,
+                 false,
+                 "avatar",
+                 {-5, 2, 0},
+                 3},
+        CastCase{"RayFindsTheRightPartOfACompound",
+                 0,
+                 {-5, 5, -1},
+                 kDown,
+                 kIgnore,
+                 ~0u,
+                 false,
+                 "pack",
+                 {-5, 2.25f, -1},
+                 2.75f},
+        CastCase{"RayFromInsideTheAvatarIgnoresIt",
+                 0,
+                 {-5, 1, 0},
+                 kDown,
+                 kIgnore,
+                 ~0u,
+                 true,
+                 "ground",
+                 {-5, 0, 0},
+                 1},
+        CastCase{"RayIgnoringTheAvatarSkipsItsParts",
+                 0,
+                 {-5, 5, -1},
+                 kDown,
+                 kIgnore,
+                 ~0u,
+                 true,
+                 "ground",
+                 {-5, 0, -1},
+                 5},
         CastCase{"RayMissesUpwards", 0, {0, 5, 0}, {0, 1, 0}, kCollide, ~0u, false, "", {}, 0},
         CastCase{"RayStopsAtMaxDistance", 0, {0, 25, 0}, kDown, kIgnore, ~0u, false, "", {}, 0},
-        CastCase{"SphereSkipsTriggers", 0.5f, {0, 5, 0}, kDown, kIgnore, ~0u, false, "ground",
-                 {0, 0, 0}, 4.5f},
-        CastCase{"SphereHitsTriggersWhenAsked", 0.5f, {0, 5, 0}, kDown, kCollide, ~0u, false,
-                 "zone", {0, 1.5f, 0}, 3},
+        CastCase{"SphereSkipsTriggers",
+                 0.5f,
+                 {0, 5, 0},
+                 kDown,
+                 kIgnore,
+                 ~0u,
+                 false,
+                 "ground",
+                 {0, 0, 0},
+                 4.5f},
+        CastCase{"SphereHitsTriggersWhenAsked",
+                 0.5f,
+                 {0, 5, 0},
+                 kDown,
+                 kCollide,
+                 ~0u,
+                 false,
+                 "zone",
+                 {0, 1.5f, 0},
+                 3},
         // 3.6 on a sharp edge; Bullet rounds box edges by its 4 cm margin.
-        CastCase{"SphereGrazesTheCrateEdge", 0.5f, {4.2f, 5, 0}, kDown, kIgnore, ~0u, false,
-                 "crate", {4.5f, 1, 0}, 3.62f}),
+        CastCase{"SphereGrazesTheCrateEdge",
+                 0.5f,
+                 {4.2f, 5, 0},
+                 kDown,
+                 kIgnore,
+                 ~0u,
+                 false,
+                 "crate",
+                 {4.5f, 1, 0},
+                 3.62f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What a cast sees follows the scene: a collider enabled since the last step is there at once,
