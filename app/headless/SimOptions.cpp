@@ -26,7 +26,7 @@ bool ParseU64(const std::string& text, std::uint64_t& out) {
 
 std::string SimUsage() {
   return "usage: fairground sim [--data-dir DIR] [--seed N] [--dt SECONDS] [--seconds N] "
-         "[--scene NAME] [--script FILE|-]";
+         "[--scene NAME] [--script FILE|-] [--ui-events]";
 }
 
 std::variant<SimOptions, ArgumentError> ParseSimArguments(const std::vector<std::string>& args) {
@@ -53,6 +53,8 @@ std::variant<SimOptions, ArgumentError> ParseSimArguments(const std::vector<std:
       const std::string* v = value();
       if (!v || v->empty()) return ArgumentError{"--script needs a file, or - for standard input"};
       o.scriptPath = *v;
+    } else if (flag == "--ui-events") {
+      o.uiEvents = true;
     } else if (flag == "--scene") {
       const std::string* v = value();
       if (!v || v->empty()) return ArgumentError{"--scene needs a scene name"};

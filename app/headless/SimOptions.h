@@ -18,6 +18,8 @@ struct SimOptions {
   std::string scene = "Game";
   // A script file, or "-" for standard input.
   std::optional<std::string> scriptPath;
+  // Also print every change of a HUD or panel text as an event.
+  bool uiEvents = false;
 };
 
 struct ArgumentError {

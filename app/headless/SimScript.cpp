@@ -44,6 +44,16 @@ std::string Check(const ScriptLine& l) {
   } else if (l.action == "clock") {
     if (!count(1, 1) || a[0].empty() || a[0][0] != '+' || !ParseSeconds(a[0].substr(1)))
       return "clock needs +SECONDS";
+  } else if (l.action == "joystick") {
+    auto in = [](const std::string& t) {
+      auto v = ParseFloat(t);
+      return v && *v >= -1 && *v <= 1;
+    };
+    if (!count(2, 2) || !in(a[0]) || !in(a[1])) return "joystick needs X Y, each from -1 to 1";
+  } else if (l.action == "goto" || l.action == "walk" || l.action == "press") {
+    if (!count(1, 1) || a[0].empty()) return l.action + " needs the name of a scene object";
+  } else if (l.action == "cut") {
+    if (!count(0, 1)) return "cut takes at most the name of a tree";
   } else if (l.action == "restart" || l.action == "quit") {
     if (!a.empty()) return l.action + " takes no arguments";
   } else if (l.action == "dump") {
@@ -67,6 +77,14 @@ std::variant<Script, ScriptError> ParseScript(const std::string& text) {
     auto words = Words(raw);
     if (words.empty()) continue;
     ScriptLine line{number, words[0], {words.begin() + 1, words.end()}};
+    // Object names may hold spaces: the rest of the line is the one argument.
+    if ((line.action == "goto" || line.action == "walk" || line.action == "press" ||
+         line.action == "cut") &&
+        line.args.size() > 1) {
+      std::string rest;
+      for (const auto& w : line.args) rest += (rest.empty() ? "" : " ") + w;
+      line.args = {rest};
+    }
     // A string preference keeps its spaces: everything after the type word.
     if (line.action == "set-pref" && line.args.size() >= 2 && line.args[1] == "string") {
       auto pos = raw.find("string");

@@ -3,7 +3,13 @@
 #include <cmath>
 #include <ostream>
 
+#include "app/headless/SimAvatar.h"
 #include "app/headless/SimValues.h"
+#include "engine/input/InputAxes.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRegistry.h"
+#include "game/trees/TreeClass.h"
 #include "app/headless/StateDump.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -54,6 +60,11 @@ void SimSession::Start() {
       Emit({{"event", "analytics"}, {"name", name}});
     };
 
+  if (options_.uiEvents)
+    engine_->GetSystem<engine::UiRegistry>().AddTextListener([this](const engine::Text& t) {
+      Emit({{"event", "ui"}, {"object", t.gameObject().name()}, {"text", t.text()}});
+    });
+
   RegisterGameScenes(*engine_);
   engine_->LoadScene(options_.scene);
 }
@@ -96,6 +107,66 @@ void SimSession::Finish() {
   Stop();
 }
 
+void SimSession::Refuse(const ScriptLine& l, const std::string& reason) {
+  Emit({{"event", "script"}, {"line", l.number}, {"ignored", l.action}, {"reason", reason}});
+}
+
+void SimSession::Walk(engine::Vec3 where, double limitSeconds) {
+  auto& input = engine_->GetSystem<engine::InputAxes>();
+  const double until = engine_->clock().time() + limitSeconds;
+  bool arrived = false;
+  while (!quit_ && engine_->clock().time() < until) {
+    auto axes = SteerTowards(*engine_, where, kArriveMetres);
+    if (!axes) {
+      arrived = true;
+      break;
+    }
+    input.SetAxes(*axes);
+    RunFrames(1);
+  }
+  input.SetAxes({});
+  Emit({{"event", "walk"}, {"arrived", arrived}});
+}
+
+void SimSession::Cut(const std::string& treeName) {
+  TreeClass* tree = nullptr;
+  if (!treeName.empty()) {
+    engine::GameObject* o = FindNamed(*engine_, treeName);
+    tree = o ? o->GetComponent<TreeClass>() : nullptr;
+    if (!tree) {
+      Emit({{"event", "cut"}, {"tree", treeName}, {"cut", false}, {"reason", "no such tree"}});
+      return;
+    }
+    // Stand a step beside the trunk, where the detector meets the tree.
+    engine::Vec3 at = tree->transform().position();
+    engine_->GetSystem<engine::InputAxes>().SetAxes({});
+    PlaceAvatar(*engine_, at + engine::Vec3{0, 0, -kCutStandOff});
+    if (engine::GameObject* avatar = ActiveAvatar(*engine_)) avatar->transform().LookAt(at);
+  } else {
+    // The tree the avatar stands at: the nearest standing one within reach.
+    engine::GameObject* avatar = ActiveAvatar(*engine_);
+    float best = kCutReach;
+    for (TreeClass* t : engine_->FindObjectsOfType<TreeClass>()) {
+      float d = avatar ? engine::Distance(t->transform().position(), avatar->transform().position())
+                       : 1e9f;
+      if (t->partsRemaining > 0 && d < best) best = d, tree = t;
+    }
+    if (!tree) {
+      Emit({{"event", "cut"}, {"cut", false}, {"reason", "no tree within reach"}});
+      return;
+    }
+  }
+  engine::Ref<TreeClass> ref(tree);
+  const int before = tree->partsRemaining;
+  const double until = engine_->clock().time() + kCutLimitSeconds;
+  while (!quit_ && ref && ref->partsRemaining == before && engine_->clock().time() < until)
+    RunFrames(1);
+  Emit({{"event", "cut"},
+        {"tree", ref ? ref->gameObject().name() : treeName},
+        {"cut", ref && ref->partsRemaining < before},
+        {"partsRemaining", ref ? ref->partsRemaining : 0}});
+}
+
 bool SimSession::Run(const Script& script) {
   for (const ScriptLine& line : script) {
     if (quit_) break;
@@ -135,6 +206,24 @@ void SimSession::Apply(const ScriptLine& l) {
     if (a[1] == "earn") done = ads->showing() && ads->showingFormat() == format && ads->Earn();
     if (a[1] == "close") done = ads->showing() && ads->showingFormat() == format && ads->Close();
     if (!done) Emit({{"event", "ad"}, {"what", a[0] + " " + a[1] + " ignored: nothing to answer"}});
+  } else if (l.action == "joystick") {
+    engine_->GetSystem<engine::InputAxes>().SetAxes({*ParseFloat(a[0]), *ParseFloat(a[1])});
+  } else if (l.action == "goto") {
+    engine::GameObject* target = FindNamed(*engine_, a[0]);
+    if (!target) return Refuse(l, "no scene object named '" + a[0] + "'");
+    engine_->GetSystem<engine::InputAxes>().SetAxes({});
+    if (!PlaceAvatar(*engine_, StandPoint(*target))) return Refuse(l, "no avatar in the scene");
+  } else if (l.action == "walk") {
+    engine::GameObject* target = FindNamed(*engine_, a[0]);
+    if (!target) return Refuse(l, "no scene object named '" + a[0] + "'");
+    Walk(StandPoint(*target), kWalkLimitSeconds);
+  } else if (l.action == "press") {
+    engine::GameObject* button = FindNamed(*engine_, a[0]);
+    if (!button) return Refuse(l, "no scene object named '" + a[0] + "'");
+    bool pressed = engine::PointerRouter::ClickButton(*button);
+    Emit({{"event", "press"}, {"name", a[0]}, {"pressed", pressed}});
+  } else if (l.action == "cut") {
+    Cut(a.empty() ? std::string() : a[0]);
   } else if (l.action == "clock") {
     wallClock_.Advance(*ParseSeconds(a[0].substr(1)));
   } else if (l.action == "restart") {

@@ -11,6 +11,7 @@
 
 #include "app/headless/SimOptions.h"
 #include "app/headless/SimScript.h"
+#include "engine/core/Math.h"
 #include "engine/core/WallClock.h"
 
 namespace engine {
@@ -44,6 +45,15 @@ class SimSession {
   void Apply(const ScriptLine& line);
   void Emit(nlohmann::json line);
   void StepFrame();
+  void Refuse(const ScriptLine& line, const std::string& reason);
+  void Walk(engine::Vec3 where, double limitSeconds);
+  void Cut(const std::string& treeName);
+
+  static constexpr double kWalkLimitSeconds = 60;
+  static constexpr float kArriveMetres = 0.6f;
+  static constexpr float kCutStandOff = 1.2f;
+  static constexpr float kCutReach = 3.0f;
+  static constexpr double kCutLimitSeconds = 5;
 
   SimOptions options_;
   std::filesystem::path dataFolder_;

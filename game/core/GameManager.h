@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Singleton.h"
 #include "game/core/Notifications.h"
+#include "game/persistence/PrefKeys.h"
 
 namespace engine {
 class AudioSource;
@@ -67,9 +68,10 @@ class GameManager : public engine::Singleton<GameManager> {
   bool allInitiated = false;
   int currentLevelTemp = 0;
 
-  static inline const std::array<std::string, 3> playerAxesNames{"Axe1", "Axe2", "Axe3"};
-  static inline const std::string CurrentSelectedAxe{"CurrentSelectedAxe"};
-  static inline const std::string RewardTypePref{"RewardTypePref"};
+  static inline const std::array<std::string, 3> playerAxesNames{
+      std::string(prefs::kAxe1), std::string(prefs::kAxe2), std::string(prefs::kAxe3)};
+  static inline const std::string CurrentSelectedAxe{prefs::kCurrentSelectedAxe};
+  static inline const std::string RewardTypePref{prefs::kRewardTypePref};
 
   // The arrays by park level (0..5).
   Objs& CreationRides(int level);

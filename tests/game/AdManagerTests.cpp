@@ -36,9 +36,10 @@ TEST_F(AdManagerTest, OfflineStartWaitsThenInitialisesAndRequestsOneOfEach) {
   EXPECT_FALSE(ads_().isInternetAvailable);
 
   // Two requests made while offline start no second wait.
+  const auto waiting = engine().routines().runningCount();
   ads_().RequestAndLoadInterstitialAd();
   ads_().RequestAndLoadRewardedAd();
-  EXPECT_EQ(engine().routines().runningCount(), engine().routines().runningCount());
+  EXPECT_EQ(engine().routines().runningCount(), waiting);
   services().switchableReachability()->SetOnline(true);
   RunFor(3);
   EXPECT_EQ(Count("initialize"), 1);

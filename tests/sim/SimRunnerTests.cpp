@@ -1,0 +1,132 @@
+// The headless runner as scripts drive it: input checking, dumps, restarts and the advert flow.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/headless/SimRunner.h"
+#include "engine/log/Log.h"
+
+using namespace fairground::sim;
+
+namespace {
+
+struct RunResult {
+  int code = 0;
+  std::vector<nlohmann::json> lines;
+  std::string err;
+
+  std::vector<nlohmann::json> Where(const std::string& key, const std::string& value) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& l : lines)
+      if (l.contains(key) && l[key] == value) out.push_back(l);
+    return out;
+  }
+};
+
+class SimRunner : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("fg-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  RunResult Script(const std::string& script, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--data-dir", dir_.string(), "--script", "-"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto parsed = ParseSimArguments(args);
+    RunResult r;
+    if (auto* e = std::get_if<ArgumentError>(&parsed)) {
+      r.code = 2;
+      r.err = e->reason;
+      return r;
+    }
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    r.code = RunSim(std::get<SimOptions>(parsed), in, out, err);
+    r.err = err.str();
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) r.lines.push_back(nlohmann::json::parse(line));
+    return r;
+  }
+
+  std::filesystem::path dir_;
+};
+
+}  // namespace
+
+TEST_F(SimRunner, BadInputStopsBeforeAnythingRunsWithItsLineAndReason) {
+  struct Case {
+    const char* script;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"wait 1\nfly away\n", "script line 2: unknown action 'fly'"},
+      {"wait -3\n", "script line 1: wait needs"},
+      {"# comment\n\nset-pref cash bool 1\n", "script line 3: set-pref type must be"},
+      {"ad popup load-ok\n", "script line 1: unknown ad format 'popup'"},
+      {"joystick 2 0\n", "script line 1: joystick needs"},
+      {"clock 5\n", "script line 1: clock needs +SECONDS"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = Script(c.script);
+    EXPECT_EQ(r.code, 2) << c.script;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_TRUE(r.lines.empty()) << "nothing runs";
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "prefs.sqlite"));
+  EXPECT_EQ(Script("", {"--dt", "0"}).code, 2);
+  EXPECT_EQ(Script("", {"--bogus"}).code, 2);
+}
+
+TEST_F(SimRunner, PreferencesAndFilesSurviveARestart) {
+  RunResult r = Script(
+      "set-pref cashAvailable float 1500\n"
+      "set-pref note string hello park\n"
+      "frames 3\n"
+      "dump before\n"
+      "restart\n"
+      "frames 2\n"
+      "dump after\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto after = r.Where("dump", "after");
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0]["preferences"]["note"], "hello park");
+  EXPECT_EQ(after[0]["balance"], 1500.0);
+  EXPECT_EQ(after[0]["cashText"], "1.5 K");
+  EXPECT_EQ(after[0]["frame"], 2) << "a restart starts the frame count again";
+  EXPECT_EQ(r.lines.back()["dump"], "final");
+}
+
+TEST_F(SimRunner, ScriptedAdvertsAnswerOnlyWhenTold) {
+  RunResult r = Script(
+      "net offline\n"
+      "ad manual\n"
+      "wait 2\n"
+      "net online\n"
+      "wait 1\n"
+      "ad interstitial load-ok\n"
+      "ad rewarded load-fail\n"
+      "ad interstitial close\n"
+      "wait 225\n"
+      "ad interstitial close\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<std::string> ads;
+  for (const auto& l : r.Where("event", "ad")) ads.push_back(l["what"]);
+  auto has = [&](const std::string& what) {
+    return std::find(ads.begin(), ads.end(), what) != ads.end();
+  };
+  EXPECT_EQ(ads.front(), "initialize") << "nothing is asked of the network while offline";
+  EXPECT_TRUE(has("interstitial loaded"));
+  EXPECT_TRUE(has("rewarded failed-to-load"));
+  EXPECT_TRUE(has("interstitial close ignored: nothing to answer"));
+  EXPECT_TRUE(has("interstitial show")) << "the countdown asked for it";
+  EXPECT_TRUE(has("interstitial closed"));
+  auto analytics = r.Where("event", "analytics");
+  ASSERT_FALSE(analytics.empty());
+  EXPECT_EQ(analytics[0]["name"], "Game_Loaded");
+}
