@@ -1,9 +1,9 @@
-# The two everyday commands: `make run` plays (headless until the desktop front end lands) and
-# `make test` builds and runs every test. Both install missing packages first.
+# The two everyday commands: `make run` plays the park in a window and `make test` builds and
+# runs every test. Both install missing packages first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-RUN_ARGS ?= sim --seconds 10
+RUN_ARGS ?=
 
 .PHONY: all deps configure build run test bench asan clean
 

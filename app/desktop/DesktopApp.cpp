@@ -1,0 +1,347 @@
+#include "app/desktop/DesktopApp.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/desktop/DesktopInput.h"
+#include "app/desktop/GameSounds.h"
+#include "app/desktop/Gamepads.h"
+#include "app/desktop/GlRenderer.h"
+#include "app/desktop/Screenshot.h"
+#include "app/desktop/SdlAudioOutput.h"
+#include "app/desktop/SdlHaptics.h"
+#include "app/desktop/SyntheticPark.h"
+#include "app/desktop/UiPainter.h"
+#include "app/desktop/XdgUrlOpener.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/services/PlatformServices.h"
+#include "engine/storage/DataFolder.h"
+#include "game/content/GameScenes.h"
+
+namespace fairground::desktop {
+
+namespace {
+
+constexpr const char* kHudFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kOverlayFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr float kHudFontPixels = 56;  // rasterised large; texts scale it down
+constexpr float kOverlayFontPixels = 17;
+constexpr float kUiScaleStep = 1.1f;
+
+// The window, its GL context and SDL itself, torn down in the right order.
+struct SdlWindow {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  ~SdlWindow() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+};
+
+struct ImGuiSession {
+  bool sdl = false, gl = false;
+  ~ImGuiSession() {
+    if (gl) ImGui_ImplOpenGL3_Shutdown();
+    if (sdl) ImGui_ImplSDL2_Shutdown();
+    if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+  }
+};
+
+ImFont* AddFont(const char* path, float pixels) {
+  ImGuiIO& io = ImGui::GetIO();
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) return io.Fonts->AddFontFromFileTTF(path, pixels);
+  ImFontConfig config;
+  config.SizePixels = pixels < 13 ? 13 : pixels;
+  return io.Fonts->AddFontDefault(&config);
+}
+
+// Frame-time figures for F3 and --stats.
+struct FrameStats {
+  std::vector<double> workMs;    // engine step + drawing (+ GPU finish in stats runs)
+  std::vector<double> engineMs;  // the engine step alone
+  int drawCalls = 0, maxDrawCalls = 0;
+  double smoothedMs = 0, smoothedInterval = 0;
+
+  void Add(double ms, int calls, double intervalMs) {
+    workMs.push_back(ms);
+    drawCalls = calls;
+    maxDrawCalls = std::max(maxDrawCalls, calls);
+    smoothedMs = smoothedMs == 0 ? ms : smoothedMs * 0.9 + ms * 0.1;
+    smoothedInterval =
+        smoothedInterval == 0 ? intervalMs : smoothedInterval * 0.9 + intervalMs * 0.1;
+  }
+  static double Percentile(const std::vector<double>& all, double p) {
+    // The first frames build shaders and wake the scene: leave them out.
+    const std::size_t skip = std::min<std::size_t>(10, all.size() / 4);
+    std::vector<double> v(all.begin() + static_cast<std::ptrdiff_t>(skip), all.end());
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+  }
+};
+
+void DrawStatsOverlay(const FrameStats& stats, const FrameBatches& frame, int uiGraphics,
+                      const Surface& surface) {
+  ImGui::SetNextWindowPos({8, 8});
+  ImGui::SetNextWindowBgAlpha(0.6f);
+  ImGui::Begin("Stats", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                   ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
+                   ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+  ImGui::Text("frame %.2f ms work, %.1f ms apart (%.0f fps)", stats.smoothedMs,
+              stats.smoothedInterval,
+              stats.smoothedInterval > 0 ? 1000 / stats.smoothedInterval : 0);
+  ImGui::Text("draw calls %d", stats.drawCalls);
+  ImGui::Text("renderers %d (%d culled), shadows %zu", frame.renderers, frame.culled,
+              frame.shadows.size());
+  ImGui::Text("UI graphics %d, UI scale %.2f", uiGraphics, surface.SafeUiScale());
+  ImGui::Text("%dx%d px", static_cast<int>(surface.drawableSize.x),
+              static_cast<int>(surface.drawableSize.y));
+  ImGui::End();
+}
+
+// Returns true when the player confirmed leaving.
+bool DrawQuitConfirm(bool& open) {
+  bool quit = false;
+  const ImGuiIO& io = ImGui::GetIO();
+  ImGui::GetForegroundDrawList()->AddRectFilled({0, 0}, io.DisplaySize, IM_COL32(0, 0, 0, 110));
+  ImGui::SetNextWindowPos({io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f}, ImGuiCond_Always,
+                          {0.5f, 0.5f});
+  ImGui::Begin("Leave the park?", nullptr,
+               ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
+                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove);
+  ImGui::TextUnformatted("Your park is saved as you play.");
+  ImGui::Spacing();
+  if (ImGui::Button("Quit", {110, 0}) || ImGui::IsKeyPressed(ImGuiKey_Enter) ||
+      ImGui::IsKeyPressed(ImGuiKey_KeyPadEnter))
+    quit = true;
+  ImGui::SameLine();
+  if (ImGui::Button("Keep playing", {110, 0})) open = false;
+  ImGui::End();
+  return quit;
+}
+
+int CountImGuiDrawCalls(const ImDrawData* data) {
+  int n = 0;
+  if (!data) return 0;
+  for (int i = 0; i < data->CmdListsCount; ++i) n += data->CmdLists[i]->CmdBuffer.Size;
+  return n;
+}
+
+}  // namespace
+
+int RunDesktop(const DesktopOptions& options) {
+  std::filesystem::path dataFolder;
+  try {
+    dataFolder = engine::ResolveDataFolder(options.dataDir);
+  } catch (const std::exception& e) {
+    std::cerr << "fairground: " << e.what() << "\n";
+    return 1;
+  }
+
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // mouse stays mouse; touches arrive as touches
+  SdlWindow sdl;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "fairground: cannot start SDL video: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    engine::Log::Info(std::string("input: no gamepad support (") + SDL_GetError() + ")");
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  sdl.window = SDL_CreateWindow(
+      "Fairground", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!sdl.window) {
+    std::cerr << "fairground: cannot open a window: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  sdl.context = SDL_GL_CreateContext(sdl.window);
+  if (!sdl.context) {
+    std::cerr << "fairground: no OpenGL 3.3 core context: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  SDL_GL_MakeCurrent(sdl.window, sdl.context);
+  int depthBits = 0;
+  SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits);
+  engine::Log::Info("display: OpenGL " +
+                    std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + ", " +
+                    std::to_string(depthBits) + "-bit depth");
+  // Play at the display's rate; unattended runs go as fast as they can.
+  if (options.unattended() || SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+
+  ImGuiSession imgui;
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing of ImGui's is saved next to the player's files
+  io.LogFilename = nullptr;
+  AddFont(kOverlayFont, kOverlayFontPixels);
+  ImFont* hudFont = AddFont(kHudFont, kHudFontPixels);
+  ImGui::StyleColorsDark();
+  ImGui::GetStyle().WindowRounding = 8;
+  imgui.sdl = ImGui_ImplSDL2_InitForOpenGL(sdl.window, sdl.context);
+  imgui.gl = ImGui_ImplOpenGL3_Init("#version 330 core");
+
+  std::unique_ptr<GlRenderer> renderer;
+  try {
+    renderer = std::make_unique<GlRenderer>();
+  } catch (const std::exception& e) {
+    std::cerr << "fairground: " << e.what() << "\n";
+    return 1;
+  }
+
+  // The pads outlive the engine: the haptics service inside it rumbles them.
+  Gamepads pads;
+  pads.OpenAll();
+
+  engine::EngineOptions engineOptions;
+  engineOptions.dataFolder = dataFolder;
+  // Unattended runs are repeatable; a played game gets a fresh park each time.
+  if (!options.unattended()) engineOptions.seed = std::random_device{}();
+  auto engine = std::make_unique<engine::Engine>(engineOptions);
+  auto& services = engine->GetSystem<engine::PlatformServices>();
+  services.SetHaptics(std::make_unique<SdlHaptics>(pads));
+  services.SetUrlOpener(std::make_unique<XdgUrlOpener>());
+  if (auto audio = SdlAudioOutput::Open())
+    engine->GetSystem<engine::AudioSystem>().SetOutput(std::move(audio));
+  engine->GetSystem<GameSoundSystem>();  // before the load, so the sounds are on the sources
+  RegisterGameScenes(*engine);
+  // Until the main menu exists the window opens straight on the park.
+  engine->LoadScene(kGameScene);
+  AddSyntheticPark(*engine, options.synthetic);
+
+  DesktopInput input(*engine, pads);
+  SceneBatcher batcher;
+  FrameBatches frame;
+  UiPainter painter(hudFont);
+  LightSetup light;
+  Surface surface;
+  surface.uiScale = options.uiScale;
+  FrameStats stats;
+  bool showStats = false, confirmOpen = false, running = true;
+  int exitCode = 0;
+  const engine::Scene* scene = engine->activeScene();
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+
+  for (int frameIndex = 0; running; ++frameIndex) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      ImGui_ImplSDL2_ProcessEvent(&e);
+      if (e.type == SDL_QUIT ||
+          (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        running = false;
+      } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        const SDL_Keycode k = e.key.keysym.sym;
+        const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+        if (k == SDLK_ESCAPE) {
+          confirmOpen = !confirmOpen;
+          if (confirmOpen) input.CancelPresses();  // a held joystick lets go under the dialog
+        } else if (k == SDLK_F3)
+          showStats = !showStats;
+        else if (ctrl && (k == SDLK_EQUALS || k == SDLK_PLUS || k == SDLK_KP_PLUS))
+          surface.uiScale = std::min(3.0f, surface.uiScale * kUiScaleStep);
+        else if (ctrl && (k == SDLK_MINUS || k == SDLK_KP_MINUS))
+          surface.uiScale = std::max(0.5f, surface.uiScale / kUiScaleStep);
+        else if (ctrl && k == SDLK_0)
+          surface.uiScale = 1;
+      }
+      input.HandleEvent(e, surface, confirmOpen || io.WantCaptureMouse);
+    }
+
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double intervalMs = static_cast<double>(start - last) / ticksPerMs;
+    last = start;
+
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(sdl.window, &w, &h);
+    SDL_GL_GetDrawableSize(sdl.window, &dw, &dh);
+    surface.windowSize = {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
+    surface.drawableSize = {static_cast<float>(std::max(dw, 1)),
+                            static_cast<float>(std::max(dh, 1))};
+    auto& registry = engine->GetSystem<engine::RenderRegistry>();
+    for (engine::Camera* c : registry.cameras()) c->SetViewport(std::max(dw, 1), std::max(dh, 1));
+
+    input.UpdateAxes(confirmOpen);
+    // The engine caps a long frame (a drag of the window) at a third of a second itself.
+    engine->Step(options.unattended() ? kUnattendedFrameSeconds : intervalMs / 1000.0);
+    stats.engineMs.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerMs);
+    if (engine->quitRequested()) break;  // the game quit on its own; OnApplicationQuit has run
+    if (engine->activeScene() != scene) {
+      scene = engine->activeScene();
+      input.CancelPresses();
+    }
+
+    for (engine::Camera* c : registry.cameras()) c->SetViewport(std::max(dw, 1), std::max(dh, 1));
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera && !registry.cameras().empty()) camera = registry.cameras().front();
+    if (camera) {
+      batcher.Build(registry.renderers(), ViewVolume::Of(*camera), light, frame);
+      renderer->Draw(frame, ViewProjection(*camera), PoseOf(camera->transform()).position, light,
+                     camera->backgroundColor, dw, dh);
+    } else {
+      frame = FrameBatches{};
+      renderer->Clear({0.53f, 0.75f, 0.92f, 1}, dw, dh);
+    }
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    painter.Paint(*engine, camera, surface, *ImGui::GetBackgroundDrawList());
+    if (showStats) DrawStatsOverlay(stats, frame, painter.graphicsDrawn(), surface);
+    if (confirmOpen && DrawQuitConfirm(confirmOpen)) running = false;
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    const int drawCalls = renderer->drawCalls() + CountImGuiDrawCalls(ImGui::GetDrawData());
+
+    if (options.stats) glFinish();  // count the GPU's share too (llvmpipe draws on the CPU)
+    stats.Add(static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerMs, drawCalls,
+              intervalMs);
+
+    if (options.unattended() && frameIndex + 1 >= options.frames) {
+      if (options.screenshot && !SaveFramebufferPng(*options.screenshot, dw, dh)) exitCode = 3;
+      running = false;
+    }
+    SDL_GL_SwapWindow(sdl.window);
+  }
+
+  if (!engine->quitRequested()) engine->Quit();
+  if (options.stats)
+    std::cout << "{\"frames\": " << stats.workMs.size()
+              << ", \"median_ms\": " << FrameStats::Percentile(stats.workMs, 0.5)
+              << ", \"p95_ms\": " << FrameStats::Percentile(stats.workMs, 0.95)
+              << ", \"engine_median_ms\": " << FrameStats::Percentile(stats.engineMs, 0.5)
+              << ", \"max_draw_calls\": " << stats.maxDrawCalls
+              << ", \"renderers\": " << frame.renderers << ", \"culled\": " << frame.culled
+              << ", \"shadows\": " << frame.shadows.size() << ", \"size\": \""
+              << surface.drawableSize.x << "x" << surface.drawableSize.y << "\"}\n";
+  engine.reset();
+  renderer.reset();  // while the context is still current
+  return exitCode;
+}
+
+}  // namespace fairground::desktop

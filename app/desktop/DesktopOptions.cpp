@@ -1,0 +1,83 @@
+#include "app/desktop/DesktopOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace fairground::desktop {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  if constexpr (std::is_floating_point_v<T>) {
+    // from_chars for floats is in g++ 12; it takes no leading '+' or spaces, as wanted here.
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(out);
+  } else {
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+  }
+}
+
+}  // namespace
+
+std::string DesktopUsage() {
+  return "usage: fairground [--data-dir DIR] [--size WxH] [--ui-scale S]\n"
+         "                  [--frames N] [--screenshot FILE.png] [--stats] [--synthetic N]\n"
+         "       fairground sim ...   (the headless runner; see `fairground sim --help`)\n"
+         "  --data-dir DIR     keep the park's save here instead of the XDG data folder\n"
+         "  --size WxH         window size in points (default 540x960)\n"
+         "  --ui-scale S       HUD size relative to its fit to the window, 0.5 to 3 (default 1)\n"
+         "  --frames N         stop after N frames, stepping the game 1/30 s per frame\n"
+         "  --screenshot FILE  save the last frame as a PNG (120 frames unless --frames)\n"
+         "  --stats            print frame-time and draw-call figures when done\n"
+         "  --synthetic N      add N extra renderers around the park (render budget checks)";
+}
+
+std::variant<DesktopOptions, DesktopArgumentError> ParseDesktopArguments(
+    const std::vector<std::string>& args) {
+  DesktopOptions o;
+  bool framesGiven = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--stats") {
+      o.stats = true;
+    } else if (a == "--data-dir") {
+      if (!value(v) || v.empty()) return DesktopArgumentError{"--data-dir needs a folder"};
+      o.dataDir = v;
+    } else if (a == "--screenshot") {
+      if (!value(v) || v.empty()) return DesktopArgumentError{"--screenshot needs a file name"};
+      o.screenshot = v;
+    } else if (a == "--frames") {
+      if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 1)
+        return DesktopArgumentError{"--frames needs a whole number of at least 1"};
+      framesGiven = true;
+    } else if (a == "--synthetic") {
+      if (!value(v) || !ParseNumber(v, o.synthetic) || o.synthetic < 0 || o.synthetic > 100000)
+        return DesktopArgumentError{"--synthetic needs a count from 0 to 100000"};
+    } else if (a == "--ui-scale") {
+      if (!value(v) || !ParseNumber(v, o.uiScale) || o.uiScale < 0.5f || o.uiScale > 3.0f)
+        return DesktopArgumentError{"--ui-scale needs a number from 0.5 to 3"};
+    } else if (a == "--size") {
+      const auto x = value(v) ? v.find('x') : std::string::npos;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) ||
+          !ParseNumber(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 ||
+          o.width > 16384 || o.height > 16384)
+        return DesktopArgumentError{"--size needs WIDTHxHEIGHT, each from 64 to 16384"};
+    } else {
+      return DesktopArgumentError{"unknown argument '" + a + "'"};
+    }
+  }
+  if (o.screenshot && !framesGiven) o.frames = kDefaultScreenshotFrames;
+  return o;
+}
+
+}  // namespace fairground::desktop

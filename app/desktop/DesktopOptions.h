@@ -1,0 +1,39 @@
+// The desktop game's command line: where the park is saved, the window, the UI scale, and the
+// unattended runs (a fixed number of frames, a screenshot, frame statistics, a synthetic scene).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace fairground::desktop {
+
+struct DesktopOptions {
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> screenshot;  // PNG written after the last frame
+  int frames = 0;                 // 0: play until closed; otherwise stop after this many frames
+  int width = 540, height = 960;  // window points; portrait like the phone
+  float uiScale = 1;
+  int synthetic = 0;   // extra renderers laid out over the park (render budget checks)
+  bool stats = false;  // print frame-time and draw-call figures on exit
+  bool help = false;
+
+  bool unattended() const { return frames > 0; }
+};
+
+// Unattended runs step the game by this much per frame, so a screenshot of frame N shows the
+// same moment on every machine (frame 75 is past the loading screen).
+inline constexpr double kUnattendedFrameSeconds = 1.0 / 30.0;
+inline constexpr int kDefaultScreenshotFrames = 120;
+
+struct DesktopArgumentError {
+  std::string reason;
+};
+
+std::variant<DesktopOptions, DesktopArgumentError> ParseDesktopArguments(
+    const std::vector<std::string>& args);
+std::string DesktopUsage();
+
+}  // namespace fairground::desktop

@@ -1,0 +1,174 @@
+#include "app/desktop/SceneBatcher.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/desktop/RenderMath.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+
+namespace fairground::desktop {
+
+using engine::Vec3;
+
+namespace {
+
+// Shadows are blobs under things that stand on the ground: nothing wider than a ride's
+// footprint (the ground itself, paths), nothing flat, nothing floating far up.
+constexpr float kMaxShadowFootprint = 12;
+constexpr float kMinShadowHeight = 0.05f;
+constexpr float kShadowFadeHeight = 6;
+constexpr float kShadowAlpha = 0.34f;
+constexpr float kShadowLift = 0.02f;  // above the ground, under the feet
+
+bool IsTransparent(const engine::Material* material, const engine::Color& c) {
+  return c.a < 0.999f ||
+         (material && material->renderQueue() >= engine::Material::kTransparentQueue);
+}
+
+}  // namespace
+
+int MeshSlot(engine::MeshKind kind) {
+  return kind == engine::MeshKind::Named ? 0 : static_cast<int>(kind);
+}
+
+ViewVolume ViewVolume::Of(const engine::Camera& camera) {
+  const WorldPose pose = PoseOf(camera.transform());
+  ViewVolume v;
+  v.position = pose.position;
+  v.rotation = pose.rotation;
+  v.tanHalfFovY = std::tan(camera.fieldOfView * 0.5f * engine::kDeg2Rad);
+  v.aspect = camera.aspect();
+  v.nearPlane = camera.nearClipPlane;
+  v.farPlane = camera.farClipPlane;
+  v.orthographic = camera.orthographic;
+  v.orthographicSize = camera.orthographicSize;
+  return v;
+}
+
+float ViewVolume::Depth(Vec3 p) const { return (rotation.Inverse() * (p - position)).z; }
+
+bool ViewVolume::Sees(Vec3 center, float radius) const {
+  const Vec3 c = rotation.Inverse() * (center - position);
+  if (c.z + radius < nearPlane || c.z - radius > farPlane) return false;
+  if (orthographic) {
+    return std::fabs(c.x) <= orthographicSize * aspect + radius &&
+           std::fabs(c.y) <= orthographicSize + radius;
+  }
+  // Side planes through the eye; their outward normals are (±1, 0, -tan) normalised.
+  auto inside = [radius](float across, float depth, float tanHalf) {
+    return (std::fabs(across) - depth * tanHalf) / std::sqrt(1 + tanHalf * tanHalf) <= radius;
+  };
+  return inside(c.x, c.z, tanHalfFovY * aspect) && inside(c.y, c.z, tanHalfFovY);
+}
+
+void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
+                         const ViewVolume& view, const LightSetup& light, FrameBatches& out) {
+  for (auto& list : opaque_) list.clear();
+  transparent_.clear();
+  out.instances.clear();
+  out.batches.clear();
+  out.shadows.clear();
+  out.renderers = static_cast<int>(renderers.size());
+  out.culled = 0;
+
+  const float lightY = light.direction.y < -0.05f ? -light.direction.y : 0.05f;
+  const float leanX = light.direction.x / lightY, leanZ = light.direction.z / lightY;
+
+  for (const engine::MeshRenderer* r : renderers) {
+    const std::shared_ptr<engine::Material> material = r->sharedMaterial();
+    const engine::Color color = material ? material->color() : engine::Color::White();
+    if (color.a <= 0.001f) {
+      ++out.culled;
+      continue;
+    }
+    const WorldPose pose = PoseOf(r->transform());
+    const engine::Bounds local = r->localBounds();
+    const Vec3 absScale{std::fabs(pose.scale.x), std::fabs(pose.scale.y), std::fabs(pose.scale.z)};
+    const Vec3 center = pose.Apply(local.center);
+    const Vec3 halfExtents = engine::Scale(local.extents, absScale);
+    if (!view.Sees(center, halfExtents.Length())) {
+      ++out.culled;
+      continue;
+    }
+
+    MeshInstance inst;
+    const bool named = r->meshKind() == engine::MeshKind::Named;
+    // A named model is its box: the unit box moved and stretched to the model's bounds.
+    const Vec3 at = named ? center : pose.position;
+    const Vec3 scale = named ? engine::Scale(pose.scale, local.size()) : pose.scale;
+    inst.position[0] = at.x, inst.position[1] = at.y, inst.position[2] = at.z;
+    inst.rotation[0] = pose.rotation.x, inst.rotation[1] = pose.rotation.y;
+    inst.rotation[2] = pose.rotation.z, inst.rotation[3] = pose.rotation.w;
+    inst.scale[0] = scale.x, inst.scale[1] = scale.y, inst.scale[2] = scale.z;
+    inst.color[0] = color.r, inst.color[1] = color.g, inst.color[2] = color.b;
+    inst.color[3] = color.a;
+
+    const int mesh = MeshSlot(r->meshKind());
+    const Pending pending{inst, mesh, view.Depth(center)};
+    if (IsTransparent(material.get(), color))
+      transparent_.push_back(pending);
+    else
+      opaque_[static_cast<std::size_t>(mesh)].push_back(pending);
+
+    if (!r->castShadows || r->meshKind() == engine::MeshKind::Plane) continue;
+    // World half extents of the rotated box: |R| times the local ones.
+    const Vec3 ax = pose.rotation * Vec3::Right(), ay = pose.rotation * Vec3::Up(),
+               az = pose.rotation * Vec3::Forward();
+    const Vec3 e{std::fabs(ax.x) * halfExtents.x + std::fabs(ay.x) * halfExtents.y +
+                     std::fabs(az.x) * halfExtents.z,
+                 std::fabs(ax.y) * halfExtents.x + std::fabs(ay.y) * halfExtents.y +
+                     std::fabs(az.y) * halfExtents.z,
+                 std::fabs(ax.z) * halfExtents.x + std::fabs(ay.z) * halfExtents.y +
+                     std::fabs(az.z) * halfExtents.z};
+    const float bottom = center.y - e.y - light.groundHeight;
+    if (2 * std::max(e.x, e.z) > kMaxShadowFootprint || 2 * e.y < kMinShadowHeight ||
+        bottom > kShadowFadeHeight || center.y + e.y < light.groundHeight)
+      continue;
+    const float lift = std::max(0.0f, center.y - light.groundHeight);
+    ShadowInstance s;
+    // Leaning along the light by half the centre's height: a hint of direction, not a cast.
+    s.center[0] = center.x + leanX * lift * 0.5f;
+    s.center[1] = light.groundHeight + kShadowLift;
+    s.center[2] = center.z + leanZ * lift * 0.5f;
+    s.radius[0] = e.x * 1.15f;
+    s.radius[1] = e.z * 1.15f;
+    s.alpha = kShadowAlpha * engine::Clamp01(1 - std::max(0.0f, bottom) / kShadowFadeHeight);
+    out.shadows.push_back(s);
+  }
+
+  for (int mesh = 0; mesh < kMeshCount; ++mesh) {
+    auto& list = opaque_[static_cast<std::size_t>(mesh)];
+    if (list.empty()) continue;
+    // Near first inside a batch: the depth test then throws away hidden pixels before they are
+    // shaded, which is most of a busy park's cost on a software rasteriser.
+    std::sort(list.begin(), list.end(),
+              [](const Pending& a, const Pending& b) { return a.depth < b.depth; });
+    out.batches.push_back({mesh, false, static_cast<std::uint32_t>(out.instances.size()),
+                           static_cast<std::uint32_t>(list.size())});
+    for (const Pending& p : list) out.instances.push_back(p.instance);
+  }
+  // See-through things: one batch per mesh, far first inside it, the batch reaching farthest
+  // first. Interleaving meshes exactly would cost a draw call per change of mesh; a park has
+  // few glass things, and they rarely overlap across meshes.
+  std::stable_sort(transparent_.begin(), transparent_.end(),
+                   [](const Pending& a, const Pending& b) { return a.depth > b.depth; });
+  std::array<float, kMeshCount> farthest;
+  farthest.fill(-1e30f);
+  for (const Pending& p : transparent_)
+    farthest[static_cast<std::size_t>(p.mesh)] =
+        std::max(farthest[static_cast<std::size_t>(p.mesh)], p.depth);
+  std::stable_sort(transparent_.begin(), transparent_.end(),
+                   [&](const Pending& a, const Pending& b) {
+                     return farthest[static_cast<std::size_t>(a.mesh)] >
+                            farthest[static_cast<std::size_t>(b.mesh)];
+                   });
+  for (const Pending& p : transparent_) {
+    if (out.batches.empty() || !out.batches.back().transparent || out.batches.back().mesh != p.mesh)
+      out.batches.push_back({p.mesh, true, static_cast<std::uint32_t>(out.instances.size()), 0});
+    ++out.batches.back().count;
+    out.instances.push_back(p.instance);
+  }
+}
+
+}  // namespace fairground::desktop

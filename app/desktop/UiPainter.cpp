@@ -1,0 +1,234 @@
+#include "app/desktop/UiPainter.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+#include "app/desktop/RenderMath.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRegistry.h"
+
+namespace fairground::desktop {
+
+using engine::Vec2;
+
+namespace {
+
+constexpr int kCircleSegments = 32;
+
+ImU32 ToImColor(engine::Color c, float alpha) {
+  auto byte = [](float v) { return static_cast<int>(std::lround(engine::Clamp01(v) * 255.0f)); };
+  return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha));
+}
+
+engine::Color Darker(engine::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+// The placement's map is a plain scale and shift: rounded boxes and circles can be drawn as such.
+bool AxisAligned(const engine::Affine2& m) {
+  return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f && m.a > 0 && m.d > 0;
+}
+
+float AreaScale(const engine::Affine2& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
+
+}  // namespace
+
+SpriteShape ShapeOf(const std::string& sprite) {
+  if (sprite.empty() || sprite.find("fill") != std::string::npos) return SpriteShape::Box;
+  if (sprite.find("knob") != std::string::npos || sprite.find("circle") != std::string::npos ||
+      sprite.find("dot") != std::string::npos)
+    return SpriteShape::Circle;
+  if (sprite.find("ring") != std::string::npos) return SpriteShape::Ring;
+  if (sprite == "close" || sprite.find("cross") != std::string::npos) return SpriteShape::Cross;
+  return SpriteShape::Rounded;
+}
+
+void UiPainter::Paint(engine::Engine& engine, const engine::Camera* camera, const Surface& surface,
+                      ImDrawList& list) {
+  drawn_ = 0;
+  auto* registry = engine.FindSystem<engine::UiRegistry>();
+  if (!registry) return;
+  const std::vector<engine::Canvas*> ordered = registry->CanvasesInDrawOrder();
+
+  // World canvases first (they sit under every screen canvas), far ones before near ones.
+  world_.clear();
+  if (camera)
+    for (const engine::Canvas* c : ordered)
+      if (c->renderMode == engine::RenderMode::WorldSpace)
+        world_.push_back({c, camera->WorldToScreenPoint(PoseOf(c->transform()).position).z});
+  std::stable_sort(world_.begin(), world_.end(), [](const WorldEntry& a, const WorldEntry& b) {
+    return a.canvas->sortOrder != b.canvas->sortOrder ? a.canvas->sortOrder < b.canvas->sortOrder
+                                                      : a.depth > b.depth;
+  });
+  for (const WorldEntry& w : world_) {
+    const engine::Canvas& canvas = *w.canvas;
+    if (w.depth <= camera->nearClipPlane || w.depth > camera->farClipPlane) continue;
+    const WorldPose pose = PoseOf(canvas.transform());
+    const engine::Vec3 anchor = camera->WorldToScreenPoint(pose.position);
+    // Pixels per world metre at the canvas's depth, times the canvas's own scale.
+    const float halfHeight =
+        camera->orthographic ? camera->orthographicSize
+                             : w.depth * std::tan(camera->fieldOfView * 0.5f * engine::kDeg2Rad);
+    const float pixelsPerUnit =
+        static_cast<float>(camera->pixelHeight()) * 0.5f / halfHeight * std::fabs(pose.scale.x);
+    // Where canvas (0, 0) sits relative to the pivot, in canvas units (the transform's
+    // rotation is ignored: the card always faces the camera).
+    const engine::Vec3 corner =
+        canvas.transform().InverseTransformPoint(canvas.CanvasToWorld({0, 0}));
+    const Vec2 originPixels{anchor.x + corner.x * pixelsPerUnit,
+                            anchor.y + corner.y * pixelsPerUnit};
+    const Vec2 origin = surface.PixelsToImGui(originPixels);
+    const float scale = pixelsPerUnit / surface.pixelRatio().y;
+    PaintCanvas(canvas, canvas.CanvasSize({}), {{origin.x, origin.y}, scale}, list);
+  }
+
+  const Vec2 uiScreen = surface.uiScreenSize();
+  for (const engine::Canvas* c : ordered) {
+    if (c->renderMode != engine::RenderMode::ScreenSpace) continue;
+    const Vec2 origin = surface.UiToImGui({0, 0});
+    const float scale = c->ScaleFactor(uiScreen) * surface.SafeUiScale() / surface.pixelRatio().y;
+    PaintCanvas(*c, c->CanvasSize(uiScreen), {{origin.x, origin.y}, scale}, list);
+  }
+}
+
+void UiPainter::PaintCanvas(const engine::Canvas& canvas, Vec2 canvasSize,
+                            const CanvasToScreen& map, ImDrawList& list) {
+  scratch_.clear();
+  canvas.CollectGraphics(canvasSize, scratch_);
+  for (const engine::GraphicPlacement& g : scratch_) {
+    if (g.alpha <= 0.002f) continue;
+    // Two kinds of graphic: a text or an image (anything else is the game's own kind, not drawn).
+    if (const auto* text = dynamic_cast<const engine::Text*>(g.graphic))
+      PaintText(*text, g, map, list);
+    else if (const auto* image = dynamic_cast<const engine::Image*>(g.graphic))
+      PaintImage(*image, g, map, list);
+  }
+}
+
+void UiPainter::PaintImage(const engine::Image& image, const engine::GraphicPlacement& g,
+                           const CanvasToScreen& map, ImDrawList& list) {
+  const engine::Color color = image.color;
+  if (color.a * g.alpha <= 0.002f) return;  // invisible touch catchers
+  ++drawn_;
+  const ImU32 fill = ToImColor(color, g.alpha);
+  const engine::Affine2& m = g.placement.toCanvas;
+  const engine::Rect full = g.placement.local;
+  auto at = [&](float x, float y) { return map.Map(m.Apply({x, y})); };
+
+  if (image.fillMethod == engine::FillMethod::Radial360) {
+    const float amount = image.fillAmount();
+    if (amount <= 0) return;
+    // Origin 0 bottom, 1 right, 2 top, 3 left; angles counted anticlockwise from +x with y up.
+    const int origin = ((image.fillOrigin % 4) + 4) % 4;
+    const float start = (-90.0f + 90.0f * static_cast<float>(origin)) * engine::kDeg2Rad;
+    const float sweep = amount * 2 * engine::kPi * (image.fillClockwise ? -1.0f : 1.0f);
+    const engine::Vec2 c = full.center();
+    const int steps = std::max(2, static_cast<int>(std::ceil(kCircleSegments * amount)));
+    list.PathLineTo(at(c.x, c.y));
+    for (int i = 0; i <= steps; ++i) {
+      const float a = start + sweep * static_cast<float>(i) / static_cast<float>(steps);
+      list.PathLineTo(
+          at(c.x + std::cos(a) * full.width * 0.5f, c.y + std::sin(a) * full.height * 0.5f));
+    }
+    list.PathFillConvex(fill);
+    return;
+  }
+
+  const engine::Rect r = image.FilledRect(full);
+  if (r.width <= 0 || r.height <= 0) return;
+  const SpriteShape shape = ShapeOf(image.sprite);
+  if (!AxisAligned(m) || shape == SpriteShape::Box) {
+    list.AddQuadFilled(at(r.xMin(), r.yMin()), at(r.xMin(), r.yMax()), at(r.xMax(), r.yMax()),
+                       at(r.xMax(), r.yMin()), fill);
+    return;
+  }
+  // Axis-aligned: top-left and bottom-right in ImGui coordinates.
+  const ImVec2 a = at(r.xMin(), r.yMax()), b = at(r.xMax(), r.yMin());
+  const float w = b.x - a.x, h = b.y - a.y;
+  const ImVec2 centre{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+  const float radius = std::min(w, h) * 0.5f;
+  switch (shape) {
+    case SpriteShape::Circle:
+      list.AddCircleFilled(centre, radius, fill, kCircleSegments);
+      list.AddCircle(centre, radius * 0.96f, ToImColor(Darker(color, 0.75f), g.alpha),
+                     kCircleSegments, std::max(1.0f, radius * 0.08f));
+      return;
+    case SpriteShape::Ring:
+      list.AddCircle(centre, radius * 0.9f, fill, kCircleSegments, std::max(1.0f, radius * 0.18f));
+      return;
+    case SpriteShape::Cross: {
+      list.AddCircleFilled(centre, radius, fill, kCircleSegments);
+      const float k = radius * 0.45f, t = std::max(1.5f, radius * 0.18f);
+      const ImU32 ink = ToImColor({1, 1, 1, 1}, g.alpha);
+      list.AddLine({centre.x - k, centre.y - k}, {centre.x + k, centre.y + k}, ink, t);
+      list.AddLine({centre.x - k, centre.y + k}, {centre.x + k, centre.y - k}, ink, t);
+      return;
+    }
+    case SpriteShape::Rounded:
+    case SpriteShape::Box:
+      break;
+  }
+  const float rounding = std::min(w, h) * 0.28f;
+  // A darker lip under the card gives the HUD boxes some body.
+  list.AddRectFilled({a.x, a.y + h * 0.06f}, {b.x, b.y + h * 0.06f},
+                     ToImColor(Darker(color, 0.6f), g.alpha * 0.8f), rounding);
+  list.AddRectFilled(a, b, fill, rounding);
+}
+
+void UiPainter::PaintText(const engine::Text& text, const engine::GraphicPlacement& g,
+                          const CanvasToScreen& map, ImDrawList& list) {
+  const std::string& s = text.text();
+  if (s.empty() || !font_ || text.color.a * g.alpha <= 0.002f) return;
+  ++drawn_;
+  const engine::Affine2& m = g.placement.toCanvas;
+  const engine::Rect box = g.placement.Bounds();  // canvas units; rotation is not followed
+  const ImVec2 topLeft = map.Map({box.xMin(), box.yMax()});
+  const ImVec2 bottomRight = map.Map({box.xMax(), box.yMin()});
+  const float width = bottomRight.x - topLeft.x, height = bottomRight.y - topLeft.y;
+  const float size = static_cast<float>(text.fontSize) * AreaScale(m) * map.scale;
+  if (size < 1 || width <= 0) return;
+  const ImU32 color = ToImColor(text.color, g.alpha);
+
+  // Word-wrapped lines, each aligned on its own.
+  struct Line {
+    const char* begin;
+    const char* end;
+    float width;
+  };
+  Line lines[32];
+  int count = 0;
+  const char* p = s.data();
+  const char* const end = s.data() + s.size();
+  const float scale = size / font_->FontSize;
+  while (p < end && count < 32) {
+    const char* lineEnd = font_->CalcWordWrapPositionA(scale, p, end, width);
+    if (lineEnd == p) lineEnd = p + 1;  // a glyph wider than the box still shows
+    const char* nl =
+        static_cast<const char*>(memchr(p, '\n', static_cast<std::size_t>(lineEnd - p)));
+    if (nl) lineEnd = nl;
+    const char* trimmed = lineEnd;
+    while (trimmed > p && trimmed[-1] == ' ') --trimmed;
+    lines[count++] = {p, trimmed, font_->CalcTextSizeA(size, FLT_MAX, 0, p, trimmed).x};
+    p = lineEnd;
+    while (p < end && (*p == ' ' || *p == '\n')) ++p;
+  }
+  const float lineHeight = size;
+  const float blockHeight = lineHeight * static_cast<float>(count);
+  const int a = static_cast<int>(text.alignment);
+  const int column = a % 3, row = a / 3;  // upper/middle/lower × left/centre/right
+  float y = row == 0   ? topLeft.y
+            : row == 1 ? topLeft.y + (height - blockHeight) * 0.5f
+                       : bottomRight.y - blockHeight;
+  for (int i = 0; i < count; ++i, y += lineHeight) {
+    const float x = column == 0   ? topLeft.x
+                    : column == 1 ? topLeft.x + (width - lines[i].width) * 0.5f
+                                  : bottomRight.x - lines[i].width;
+    list.AddText(font_, size, {std::floor(x), std::floor(y)}, color, lines[i].begin, lines[i].end);
+  }
+}
+
+}  // namespace fairground::desktop

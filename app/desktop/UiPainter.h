@@ -1,0 +1,63 @@
+// Draws the game's retained widgets with Dear ImGui's draw lists: screen canvases (HUD, panels,
+// loading screen) scaled from their portrait reference to the window, and world canvases
+// (progress bars, price tags over the park) as cards that face the camera at their object.
+// Sprites are drawn as simple shapes picked by sprite name; texts use the HUD font.
+#pragma once
+
+#include <imgui.h>
+
+#include <vector>
+
+#include "app/desktop/Surface.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+class Camera;
+class Engine;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace fairground::desktop {
+
+// How a sprite name is drawn.
+enum class SpriteShape { Box, Rounded, Circle, Ring, Cross };
+SpriteShape ShapeOf(const std::string& sprite);
+
+class UiPainter {
+ public:
+  // `font` is the HUD font in ImGui's atlas (any size: texts scale it).
+  explicit UiPainter(ImFont* font) : font_(font) {}
+
+  // Every active canvas of the engine, bottom first. O(graphics).
+  void Paint(engine::Engine& engine, const engine::Camera* camera, const Surface& surface,
+             ImDrawList& list);
+
+  int graphicsDrawn() const { return drawn_; }
+
+ private:
+  // Canvas units to ImGui coordinates: x grows right, y is flipped (ImGui counts from the top).
+  struct CanvasToScreen {
+    ImVec2 origin;  // where canvas (0, 0) lands
+    float scale;    // ImGui units per canvas unit
+    ImVec2 Map(engine::Vec2 p) const { return {origin.x + p.x * scale, origin.y - p.y * scale}; }
+  };
+
+  void PaintCanvas(const engine::Canvas& canvas, engine::Vec2 canvasSize, const CanvasToScreen& map,
+                   ImDrawList& list);
+  void PaintImage(const engine::Image& image, const engine::GraphicPlacement& g,
+                  const CanvasToScreen& map, ImDrawList& list);
+  void PaintText(const engine::Text& text, const engine::GraphicPlacement& g,
+                 const CanvasToScreen& map, ImDrawList& list);
+
+  ImFont* font_;
+  std::vector<engine::GraphicPlacement> scratch_;
+  struct WorldEntry {
+    const engine::Canvas* canvas;
+    float depth;
+  };
+  std::vector<WorldEntry> world_;
+  int drawn_ = 0;
+};
+
+}  // namespace fairground::desktop

@@ -1,0 +1,113 @@
+// How the desktop reads the player: window coordinates into the game's screen, keys and sticks
+// into walking axes, and the command line.
+#include <gtest/gtest.h>
+
+#include "app/desktop/DesktopOptions.h"
+#include "app/desktop/Gamepads.h"
+#include "app/desktop/Surface.h"
+
+namespace fairground::desktop {
+namespace {
+
+using engine::Vec2;
+
+TEST(Surface, WindowPointsBecomeUiPixelsFromTheBottomLeft) {
+  struct Case {
+    const char* name;
+    Vec2 window, drawable;
+    float uiScale;
+    Vec2 point, ui;
+  };
+  const Case cases[] = {
+      {"plain window, top-left corner", {540, 960}, {540, 960}, 1, {0, 0}, {0, 960}},
+      {"plain window, bottom-right", {540, 960}, {540, 960}, 1, {540, 960}, {540, 0}},
+      {"high-DPI doubles the pixels", {540, 960}, {1080, 1920}, 1, {100, 200}, {200, 1520}},
+      {"UI scale 2 halves the UI screen", {540, 960}, {1080, 1920}, 2, {100, 200}, {100, 760}},
+      {"landscape", {1280, 720}, {1280, 720}, 1, {640, 360}, {640, 360}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Surface s{c.window, c.drawable, c.uiScale};
+    const Vec2 ui = s.WindowToUi(c.point);
+    EXPECT_FLOAT_EQ(ui.x, c.ui.x);
+    EXPECT_FLOAT_EQ(ui.y, c.ui.y);
+    // Drawing goes the other way and must land where the pointer was.
+    const Vec2 back = s.UiToImGui(ui);
+    EXPECT_FLOAT_EQ(back.x, c.point.x);
+    EXPECT_FLOAT_EQ(back.y, c.point.y);
+    const Vec2 touch = s.TouchToUi({c.point.x / c.window.x, c.point.y / c.window.y});
+    EXPECT_NEAR(touch.x, c.ui.x, 1e-3f);
+    EXPECT_NEAR(touch.y, c.ui.y, 1e-3f);
+  }
+  Surface odd{{540, 960}, {540, 960}, 0};  // a zero scale would divide by zero
+  EXPECT_GT(odd.uiScreenSize().x, 0);
+}
+
+TEST(KeyboardAndStick, KeysGiveUnitAxesAndOppositeKeysCancel) {
+  struct Case {
+    bool left, right, up, down;
+    Vec2 axes;
+  };
+  const Case cases[] = {
+      {false, false, false, false, {0, 0}}, {false, true, false, false, {1, 0}},
+      {true, false, true, false, {-1, 1}},  {true, true, false, true, {0, -1}},
+      {true, true, true, true, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const Vec2 a = KeyAxes(c.left, c.right, c.up, c.down);
+    EXPECT_EQ(a, c.axes);
+  }
+}
+
+TEST(KeyboardAndStick, TheStickDeadZoneSwallowsDriftAndStretchesTheRest) {
+  EXPECT_EQ(ApplyDeadZone({0.1f, -0.1f}, 0.2f), Vec2{});
+  const Vec2 half = ApplyDeadZone({0.6f, 0}, 0.2f);
+  EXPECT_NEAR(half.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(half.y, 0, 1e-6f);
+  // A full diagonal keeps its direction and is no longer than full deflection.
+  const Vec2 diagonal = ApplyDeadZone({1, 1}, 0.2f);
+  EXPECT_NEAR(diagonal.Length(), 1, 1e-5f);
+  EXPECT_NEAR(diagonal.x, diagonal.y, 1e-6f);
+}
+
+TEST(DesktopOptions, ParsesTheCommandLine) {
+  auto ok = [](std::vector<std::string> args) {
+    auto r = ParseDesktopArguments(args);
+    EXPECT_TRUE(std::holds_alternative<DesktopOptions>(r)) << args.front();
+    return std::holds_alternative<DesktopOptions>(r) ? std::get<DesktopOptions>(r)
+                                                     : DesktopOptions{};
+  };
+  const DesktopOptions plain = ok({});
+  EXPECT_FALSE(plain.unattended());
+  EXPECT_FALSE(plain.dataDir);
+
+  const DesktopOptions shot =
+      ok({"--data-dir", "/tmp/p", "--screenshot", "a.png", "--size", "1280x720"});
+  EXPECT_EQ(*shot.dataDir, "/tmp/p");
+  EXPECT_EQ(shot.frames, kDefaultScreenshotFrames);  // a screenshot alone still ends
+  EXPECT_EQ(shot.width, 1280);
+  EXPECT_EQ(shot.height, 720);
+
+  const DesktopOptions bench =
+      ok({"--frames", "30", "--stats", "--synthetic", "1500", "--ui-scale", "1.5"});
+  EXPECT_EQ(bench.frames, 30);
+  EXPECT_TRUE(bench.stats);
+  EXPECT_EQ(bench.synthetic, 1500);
+  EXPECT_FLOAT_EQ(bench.uiScale, 1.5f);
+}
+
+TEST(DesktopOptions, RefusesBadArgumentsWithAReason) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frames"},          {"--frames", "0"},   {"--frames", "12x"},   {"--size", "100"},
+      {"--size", "10x10"},   {"--ui-scale", "9"}, {"--ui-scale", "nan"}, {"--data-dir"},
+      {"--synthetic", "-1"}, {"--screenshot"},    {"--seconds", "10"},
+  };
+  for (const auto& args : bad) {
+    auto r = ParseDesktopArguments(args);
+    ASSERT_TRUE(std::holds_alternative<DesktopArgumentError>(r)) << args.front();
+    EXPECT_FALSE(std::get<DesktopArgumentError>(r).reason.empty());
+  }
+}
+
+}  // namespace
+}  // namespace fairground::desktop

@@ -1,0 +1,130 @@
+// Plays a new park in a real window under Xvfb for 120 frames and looks at the screenshot: it
+// must show a picture (not one flat colour) and the HUD's cash box at the top centre with its
+// white cash text drawn in it. Skipped where xvfb-run is not installed.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fairground::desktop {
+namespace {
+
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string p = path ? path : "";
+  std::size_t start = 0;
+  while (start <= p.size()) {
+    const std::size_t end = p.find(':', start);
+    const std::string dir =
+        p.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Runs a program with extra environment variables; no shell in between. Returns the exit code.
+int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+  std::vector<std::string> env(extraEnv);
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    bool overridden = false;
+    for (const std::string& x : extraEnv)
+      overridden = overridden || entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
+    if (!overridden) env.push_back(entry);
+  }
+  std::vector<char*> argv, envp;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Sanitizer builds: Mesa unloads its driver before LeakSanitizer runs at exit, so the driver's
+// leftovers show up from an unknown module that no suppression can name. Leak checking is off
+// for the game under Xvfb only; every other check stays on, and the unit tests keep theirs.
+std::string ChildAsanOptions() {
+  const char* inherited = std::getenv("ASAN_OPTIONS");
+  return std::string("ASAN_OPTIONS=") +
+         (inherited && *inherited ? std::string(inherited) + ":" : "") + "detect_leaks=0";
+}
+
+struct Png {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* At(int x, int y) const {
+    return &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(x)) *
+                3];
+  }
+};
+
+Png Load(const std::filesystem::path& file) {
+  Png png;
+  int channels = 0;
+  unsigned char* data = stbi_load(file.c_str(), &png.width, &png.height, &channels, 3);
+  if (!data) return {};
+  png.rgb.assign(data, data + static_cast<std::size_t>(png.width * png.height * 3));
+  stbi_image_free(data);
+  return png;
+}
+
+TEST(DesktopSmoke, ANewParkRendersItsHudUnderXvfb) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: no window to test in";
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("fg-smoke-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto shot = dir / "shot.png";
+  const int code =
+      RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x1024x24", FAIRGROUND_EXECUTABLE,
+                  "--data-dir", (dir / "data").string(), "--size", "540x960", "--frames", "120",
+                  "--screenshot", shot.string()},
+                 {"SDL_AUDIODRIVER=dummy", ChildAsanOptions()});
+  ASSERT_EQ(code, 0);
+  const Png png = Load(shot);
+  ASSERT_EQ(png.width, 540);
+  ASSERT_EQ(png.height, 960);
+
+  // Not blank: the sky, the HUD boxes and their texts give many colours.
+  std::set<int> colours;
+  for (int y = 0; y < png.height; y += 4)
+    for (int x = 0; x < png.width; x += 4) {
+      const unsigned char* p = png.At(x, y);
+      colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+    }
+  EXPECT_GE(colours.size(), 8u);
+
+  // The cash box: 380x120 reference pixels, 70 below the top edge, centred; half size here.
+  int green = 0, white = 0;
+  for (int y = 40; y < 90; ++y)
+    for (int x = 180; x < 360; ++x) {
+      const unsigned char* p = png.At(x, y);
+      if (p[1] > p[0] + 40 && p[1] > p[2] + 40) ++green;
+      if (p[0] > 225 && p[1] > 225 && p[2] > 225) ++white;
+    }
+  EXPECT_GT(green, 2000) << "the cash box is missing";
+  EXPECT_GT(white, 15) << "the cash box has no text";
+  // The data folder was used: the park's preferences are there.
+  EXPECT_FALSE(std::filesystem::is_empty(dir / "data"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace fairground::desktop
