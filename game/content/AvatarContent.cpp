@@ -1,7 +1,275 @@
+// The two avatars and everything they carry: body, locomotion, animation, the interaction
+// detectors, the shared axe, the progress bars, and the joystick's behaviour on the HUD. Tuning
+// comes from assets/player.json; the animation controller from assets/animation/avatar.json.
 #include "game/content/AvatarContent.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipSynthesis.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/content/Assets.h"
+#include "game/core/ReferenceManager.h"
+#include "game/core/UIManager.h"
+#include "game/player/AvatarAnimationEvents.h"
+#include "game/player/BasicBehaviour.h"
+#include "game/player/CanvasLookPlayer.h"
+#include "game/player/MoveBehaviour.h"
+#include "game/player/ObjectDetector2.h"
+#include "game/player/ObjectsDetector.h"
+#include "game/player/VariableJoystick.h"
 
 namespace fairground {
 
-void BuildAvatarContent(engine::Engine&, NamedObjects&) {}
+namespace {
+
+using nlohmann::json;
+
+engine::GameObject& Named(NamedObjects& named, const std::string& name) {
+  auto it = named.find(name);
+  if (it == named.end()) throw std::runtime_error("scene object '" + name + "' was not built");
+  return *it->second;
+}
+
+engine::Vec3 V3(const json& j, engine::Vec3 fallback) {
+  if (!j.is_array() || j.size() != 3) return fallback;
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+engine::Color Rgba(const json& j, engine::Color fallback) {
+  if (!j.is_array() || j.size() < 3) return fallback;
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+          j.size() > 3 ? j[3].get<float>() : 1.0f};
+}
+
+std::shared_ptr<engine::Material> Paint(const std::string& name, engine::Color c) {
+  auto m = engine::Material::Create(name);
+  m->SetColor(c);
+  return m;
+}
+
+engine::GameObject& Part(engine::Engine& engine, const std::string& name,
+                         engine::GameObject& parent, engine::MeshKind mesh, engine::Vec3 position,
+                         engine::Vec3 scale, std::shared_ptr<engine::Material> material) {
+  auto& o = engine.CreateObject(name, &parent);
+  o.transform().SetLocalPosition(position);
+  o.transform().SetLocalScale(scale);
+  o.AddComponent<engine::MeshRenderer>(mesh, std::move(material));
+  return o;
+}
+
+// A bright coin jingle that loops while cash moves; the detector stops it.
+engine::AudioClipPtr CashJingle() {
+  return engine::SynthesizeSequence(
+      "cash", {engine::ClipRecipe::Tone(1318.5f, 0.07f, engine::Waveform::Triangle),
+               engine::ClipRecipe::Tone(1760.0f, 0.09f, engine::Waveform::Triangle)});
+}
+
+struct Shared {
+  std::shared_ptr<const engine::AnimatorController> controller;
+  engine::AudioClipPtr cashClip;
+  engine::GameObject* axe = nullptr;
+  engine::GameObject* hitDetector = nullptr;
+  engine::GameObject* trail = nullptr;
+  VariableJoystick* joystick = nullptr;
+  engine::GameObject* camera = nullptr;
+};
+
+struct AvatarParts {
+  engine::GameObject* root = nullptr;
+  engine::GameObject* progressCanvas = nullptr;
+  engine::Image* fill = nullptr;
+  engine::GameObject* backAxe = nullptr;
+};
+
+AvatarParts BuildAvatar(engine::Engine& engine, const json& tuning, const json& entry,
+                        const std::string& prefix, Shared& shared, NamedObjects& named) {
+  const std::string name = entry.at("name").get<std::string>();
+  const json& body = tuning.at("body");
+  const float radius = body.value("radius", 0.35f);
+  const float height = body.value("height", 1.8f);
+  const engine::Color color = Rgba(entry.value("color", json()), engine::Color::White());
+
+  auto& a = engine.CreateObject(name);
+  a.SetTag("Player");
+  a.SetActive(false);
+  a.transform().SetPosition(V3(entry.value("position", json()), {}));
+  named[name] = &a;
+
+  auto& rb = a.AddComponent<engine::Rigidbody>();
+  rb.mass = body.value("mass", 60.0f);
+  rb.constraints =
+      engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ;
+  auto& capsule = a.AddComponent<engine::CapsuleCollider>();
+  capsule.radius = radius;
+  capsule.height = height;
+  capsule.center = {0, height / 2, 0};
+
+  auto& anim = a.AddComponent<engine::Animator>(shared.controller);
+  anim.applyRootMotion = true;
+
+  const json& loco = tuning.at("locomotion");
+  auto& basic = a.AddComponent<BasicBehaviour>();
+  basic.variableJoyStick = shared.joystick;
+  basic.playerCamera = shared.camera;
+  basic.turnSmoothing = loco.value("turnSmoothing", 0.06f);
+  auto& move = a.AddComponent<MoveBehaviour>();
+  move.walkSpeed = loco.value("walkSpeed", 0.15f);
+  move.runSpeed = loco.value("runSpeed", 1.0f);
+  move.levelOneRunSpeed = loco.value("levelOneRunSpeed", 0.6f);
+  move.levelTwoRunSpeed = loco.value("levelTwoRunSpeed", 0.72f);
+  move.speedDampTime = loco.value("speedDampTime", 0.1f);
+  auto& events = a.AddComponent<AvatarAnimationEvents>();
+
+  // Low-poly look: a capsule body and a sphere head in the avatar's colour.
+  auto skin = Paint(name + " Skin", color);
+  Part(engine, prefix + " Body", a, engine::MeshKind::Capsule, {0, height * 0.4f, 0},
+       {radius * 2, height * 0.3f, radius * 2}, skin);
+  Part(engine, prefix + " Head", a, engine::MeshKind::Sphere, {0, height * 0.87f, 0},
+       {0.42f, 0.42f, 0.42f}, Paint(name + " Face", {0.96f, 0.8f, 0.65f, 1}));
+
+  const json& axeTuning = tuning.at("axe");
+  auto& back = engine.CreateObject(prefix + " Back Axe Pos", &a);
+  back.transform().SetLocalPosition(V3(axeTuning.value("backPosition", json()), {0, 1.3f, -0.25f}));
+  auto& hand = engine.CreateObject(prefix + " Hand Axe Pos", &a);
+  hand.transform().SetLocalPosition(V3(axeTuning.value("handPosition", json()), {0.3f, 1, 0.3f}));
+
+  auto& soundObj = engine.CreateObject(prefix + " Cash Sound", &a);
+  auto& cashSound = soundObj.AddComponent<engine::AudioSource>(shared.cashClip);
+  cashSound.SetPlayOnAwake(false);
+  cashSound.SetLoop(true);
+
+  // The detector has a trigger of its own on its own object, so each zone reports to it once.
+  auto& detObj = engine.CreateObject(prefix + " Detector", &a);
+  auto& sphere = detObj.AddComponent<engine::SphereCollider>();
+  sphere.isTrigger = true;
+  sphere.radius = tuning.value("detectorRadius", 0.6f);
+  sphere.center = {0, tuning.value("detectorHeight", 1.0f), 0};
+  auto& det = detObj.AddComponent<ObjectsDetector>();
+  det.backAxePos = &back;
+  det.handAxePos = &hand;
+  det.axe = shared.axe;
+  det.treeDetector = shared.hitDetector;
+  det.axeTrail = shared.trail;
+  det.cashCollectionAndDeductionSound = &cashSound;
+  events.detector = &det;
+  named[detObj.name()] = &detObj;
+
+  auto& d2 = engine.CreateObject(prefix + " detector2", &a);
+  d2.SetTag("detector2");
+  auto& d2Sphere = d2.AddComponent<engine::SphereCollider>();
+  d2Sphere.isTrigger = true;
+  d2Sphere.radius = 0.3f;
+  d2Sphere.center = {0, 0.5f, 0};
+  d2.AddComponent<ObjectDetector2>();
+  named[d2.name()] = &d2;
+
+  // The progress bar floats above the head and turns to the camera.
+  auto& canvas = engine.CreateObject(prefix + " Progress Bar", &a);
+  canvas.AddComponent<engine::Canvas>(engine::RenderMode::WorldSpace);
+  canvas.AddComponent<engine::RectTransform>(engine::Vec2{120, 18}, engine::Vec2{});
+  canvas.AddComponent<CanvasLookPlayer>();
+  canvas.transform().SetLocalPosition({0, tuning.value("progressBarHeight", 2.6f), 0});
+  canvas.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  canvas.SetActive(false);
+  auto& backing = engine.CreateObject(prefix + " Progress Back", &canvas);
+  backing.AddComponent<engine::RectTransform>(engine::Vec2{124, 22}, engine::Vec2{});
+  auto& backImage = backing.AddComponent<engine::Image>("progress_back");
+  backImage.color = {0, 0, 0, 0.6f};
+  backImage.raycastTarget = false;
+  auto& fillObj = engine.CreateObject(prefix + " Progress Fill", &canvas);
+  fillObj.AddComponent<engine::RectTransform>(engine::Vec2{120, 18}, engine::Vec2{});
+  auto& image = fillObj.AddComponent<engine::Image>("progress_fill");
+  image.fillMethod = engine::FillMethod::Horizontal;
+  image.color = {0.3f, 0.85f, 0.35f, 1};
+  image.raycastTarget = false;
+  named[canvas.name()] = &canvas;
+  named[fillObj.name()] = &fillObj;
+
+  return {&a, &canvas, &image, &back};
+}
+
+}  // namespace
+
+void BuildAvatarContent(engine::Engine& engine, NamedObjects& named) {
+  const json tuning = LoadJsonAsset("player.json");
+  auto loaded = engine::LoadAnimatorController(AssetPath("animation/avatar.json"));
+  if (!loaded) throw std::runtime_error(loaded.error());
+
+  Shared shared;
+  shared.controller = loaded.controller();
+  shared.cashClip = CashJingle();
+  shared.camera = &Named(named, "Main Camera");
+
+  // The HUD's full-screen touch area becomes the joystick.
+  auto& joystick = Named(named, "Joystick").AddComponent<VariableJoystick>();
+  const json& js = tuning.at("joystick");
+  joystick.handleRange = js.value("handleRange", 150.0f);
+  joystick.deadZone = js.value("deadZone", 0.0f);
+  shared.joystick = &joystick;
+
+  // One axe, carried by whichever avatar plays: its detector puts it on its back at the start.
+  auto& axe = engine.CreateObject("Axe");
+  Part(engine, "Axe Handle", axe, engine::MeshKind::Box, {0, 0, 0}, {0.06f, 0.7f, 0.06f},
+       Paint("Axe Handle", {0.55f, 0.35f, 0.18f, 1}));
+  Part(engine, "Axe Blade", axe, engine::MeshKind::Box, {0.1f, 0.28f, 0}, {0.22f, 0.16f, 0.03f},
+       Paint("Axe Blade", {0.75f, 0.78f, 0.82f, 1}));
+  auto& hit = engine.CreateObject("Axe Hit Detector", &axe);
+  hit.transform().SetLocalPosition({0.1f, 0.28f, 0});
+  auto& hitBox = hit.AddComponent<engine::BoxCollider>();
+  hitBox.isTrigger = true;
+  hitBox.size = {1.6f, 1.2f, 1.6f};
+  hit.SetActive(false);
+  auto& trail = engine.CreateObject("Axe Trail", &axe);
+  trail.transform().SetLocalPosition({0.1f, 0.28f, 0});
+  trail.AddComponent<engine::ParticleEffect>("axe_trail", 0.3f, true);
+  trail.SetActive(false);
+  shared.axe = &axe;
+  shared.hitDetector = &hit;
+  shared.trail = &trail;
+  named["Axe"] = &axe;
+  named["Axe Hit Detector"] = &hit;
+  named["Axe Trail"] = &trail;
+
+  const json& avatars = tuning.at("avatars");
+  AvatarParts male = BuildAvatar(engine, tuning, avatars.at(0), "Male", shared, named);
+  AvatarParts female = BuildAvatar(engine, tuning, avatars.at(1), "Female", shared, named);
+  // Parked on the male's back until an avatar's detector claims it.
+  axe.SetParent(male.backAxe, false);
+  male.root->GetComponentInChildren<ObjectsDetector>(true)->PutAxe();
+
+  auto& refs = *Named(named, "Reference Manager").GetComponent<ReferenceManager>();
+  refs.malePlayer = male.root;
+  refs.maleprogressCanvas = male.progressCanvas;
+  refs.maleFillBar = male.fill;
+  refs.femalePlayer = female.root;
+  refs.femaleprogressCanvas = female.progressCanvas;
+  refs.femaleFillBar = female.fill;
+  refs.playerAxeMesh = &axe;
+
+  // The out-of-cash panel.
+  auto& ui = *Named(named, "UI Manager").GetComponent<UIManager>();
+  ui.outOfCash = &Named(named, "Out Of Cash Panel");
+  ui.outOfCashRewardPrice = Named(named, "Out Of Cash Reward Price").GetComponent<engine::Text>();
+  ui.outOfCash_RV_Btn = Named(named, "Out Of Cash RV Button").GetComponent<engine::Button>();
+  Named(named, "Out Of Cash Close").GetComponent<engine::Button>()->onClick.AddListener([] {
+    if (ObjectsDetector* detector = ObjectsDetector::Instance()) detector->DeactiveOutOfCashPanel();
+  });
+}
 
 }  // namespace fairground

@@ -132,33 +132,6 @@ void BuildCoreContent(engine::Engine& engine, NamedObjects& named) {
 
   refs.JoyStick = &Named(named, "Joystick");
 
-  // The two avatars, each with its progress bar; the chosen one comes on with the HUD.
-  auto avatar = [&](const char* name, const char* bar, const char* fill) {
-    auto& a = engine.CreateObject(name);
-    a.SetTag("Player");
-    a.SetActive(false);
-    auto& canvas = engine.CreateObject(bar, &a);
-    canvas.AddComponent<engine::Canvas>(engine::RenderMode::WorldSpace);
-    canvas.transform().SetLocalPosition({0, 2.6f, 0});
-    canvas.SetActive(false);
-    auto& fillObj = engine.CreateObject(fill, &canvas);
-    fillObj.AddComponent<engine::RectTransform>(engine::Vec2{120, 18}, engine::Vec2{});
-    auto& image = fillObj.AddComponent<engine::Image>("progress_fill");
-    image.fillMethod = engine::FillMethod::Horizontal;
-    image.raycastTarget = false;
-    named[name] = &a;
-    return std::pair<engine::GameObject*, engine::Image*>{&canvas, &image};
-  };
-  auto [maleBar, maleFill] = avatar("Male Player", "Male Progress Bar", "Male Progress Fill");
-  auto [femaleBar, femaleFill] =
-      avatar("Female Player", "Female Progress Bar", "Female Progress Fill");
-  refs.malePlayer = &Named(named, "Male Player");
-  refs.maleprogressCanvas = maleBar;
-  refs.maleFillBar = maleFill;
-  refs.femalePlayer = &Named(named, "Female Player");
-  refs.femaleprogressCanvas = femaleBar;
-  refs.femaleFillBar = femaleFill;
-
   auto& rewards = engine.CreateObject("Rewarded Video Objects");
   rewards.SetActive(false);
   refs.RewardedVideoObjects = &rewards;

@@ -1,7 +1,325 @@
+// The park from assets/park/layout.json: ground, the six level areas with their fences, the
+// avenues, the decoration groups, and one build site with its establishment per entry of
+// "sites", all wired into the game manager's arrays. Economics come from
+// assets/economy/upgrades.json.
 #include "game/content/ParkContent.h"
+
+#include <stdexcept>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipSynthesis.h"
+#include "engine/core/Engine.h"
+#include "engine/navigation/NavWalkable.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/building/DonePropertyHandler.h"
+#include "game/building/PropertyBase.h"
+#include "game/building/UpgradationAreaScript.h"
+#include "game/building/UpgradationData.h"
+#include "game/cash/CollectionAreaScript.h"
+#include "game/cash/JerkEffect.h"
+#include "game/content/Assets.h"
+#include "game/content/ParkTemplates.h"
+#include "game/core/GameManager.h"
+#include "game/core/ReferenceManager.h"
+#include "game/trees/TreeExistenceChecker.h"
+#include "game/visitors/EstablishmentCustomerHandler.h"
 
 namespace fairground {
 
-void BuildParkContent(engine::Engine&, NamedObjects&) {}
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+using nlohmann::json;
+
+GameObject& Named(NamedObjects& named, const std::string& name) {
+  auto it = named.find(name);
+  if (it == named.end()) throw std::runtime_error("scene object '" + name + "' was not built");
+  return *it->second;
+}
+
+Vec3 Vec(const json& j) {
+  return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
+}
+
+EstablishmentCategory CategoryFrom(const std::string& name) {
+  static const std::pair<const char*, EstablishmentCategory> kNames[] = {
+      {"JuniorRide", EstablishmentCategory::JuniorRide},
+      {"FamilyRide", EstablishmentCategory::FamilyRide},
+      {"ThrillerRide", EstablishmentCategory::ThrillerRide},
+      {"Stand", EstablishmentCategory::Stand},
+      {"Cart", EstablishmentCategory::Cart},
+      {"Bistro", EstablishmentCategory::Bistro}};
+  for (const auto& [n, c] : kNames)
+    if (name == n) return c;
+  throw std::runtime_error("park layout: unknown establishment category '" + name + "'");
+}
+
+class ParkBuilder {
+ public:
+  ParkBuilder(engine::Engine& engine, NamedObjects& named, const json& layout)
+      : engine_(engine),
+        named_(named),
+        layout_(layout),
+        gm_(*Named(named, "Game Manager").GetComponent<GameManager>()),
+        refs_(*Named(named, "Reference Manager").GetComponent<ReferenceManager>()) {}
+
+  void Build() {
+    gm_.upgradationDataObject = std::make_shared<const UpgradationDataObject>(
+        UpgradationDataObject::FromJson(LoadJsonAsset("economy/upgrades.json")));
+    BuildParkTemplates(engine_, palette_, refs_, named_);
+    Named(named_, "Cash Box").AddComponent<JerkEffect>().SetEnabled(false);
+    cashJingle_ = engine::SynthesizeSequence(
+        "cash_jingle", {engine::ClipRecipe::Tone(1318.5f, 0.08f, engine::Waveform::Triangle),
+                        engine::ClipRecipe::Tone(1760, 0.12f, engine::Waveform::Triangle)});
+
+    park_ = &Make("Park", nullptr);
+    BuildGround();
+    BuildAreas();
+    BuildAvenues();
+    BuildDecor();
+    sitesRoot_ = &Make("Build Sites", park_);
+    establishmentsRoot_ = &Make("Establishments", park_);
+    footpathsRoot_ = &Make("Establishment Footpaths", park_);
+    for (const json& entry : layout_.at("sites")) BuildSite(entry);
+  }
+
+ private:
+  GameObject& Make(const std::string& name, GameObject* parent) {
+    if (named_.count(name)) throw std::runtime_error("park layout: '" + name + "' is built twice");
+    GameObject& o = engine_.CreateObject(name, parent);
+    named_[name] = &o;
+    return o;
+  }
+
+  // A flat or upright box: a visual, optionally solid.
+  GameObject& Slab(const std::string& name, GameObject* parent, Vec3 center, Vec3 size,
+                   const engine::Color& color, bool solid) {
+    GameObject& o = Make(name, parent);
+    o.transform().SetLocalPosition(center);
+    o.transform().SetLocalScale(size);
+    o.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box, palette_(color));
+    if (solid) o.AddComponent<engine::BoxCollider>();
+    return o;
+  }
+
+  void BuildGround() {
+    const json& g = layout_.at("ground");
+    const float cx = g.at("center").at(0), cz = g.at("center").at(1);
+    const float w = g.at("size").at(0), d = g.at("size").at(1);
+    GameObject& ground =
+        Slab(g.at("name"), park_, {cx, -0.5f, cz}, {w, 1, d}, {0.42f, 0.62f, 0.3f, 1}, true);
+    ground.AddComponent<engine::NavWalkable>();
+  }
+
+  // One open stretch of park per level, fenced in; exactly one is on (level 1's at start).
+  void BuildAreas() {
+    const float width = layout_.at("areaWidth"), nearZ = layout_.at("areaNear");
+    const json& areas = layout_.at("areas");
+    if (areas.size() != 6) throw std::runtime_error("park layout needs 6 areas");
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      const std::string name = areas[i].at("name");
+      const float farZ = areas[i].at("far");
+      const float depth = farZ - nearZ, midZ = (nearZ + farZ) / 2;
+      GameObject& area = Make(name, park_);
+      const engine::Color lawn{0.5f, 0.74f, 0.36f, 1}, fence{0.93f, 0.9f, 0.82f, 1};
+      Slab(name + " Lawn", &area, {0, 0.01f, midZ}, {width, 0.02f, depth}, lawn, false);
+      Slab(name + " Fence Left", &area, {-width / 2, 0.6f, midZ}, {0.3f, 1.2f, depth}, fence, true);
+      Slab(name + " Fence Right", &area, {width / 2, 0.6f, midZ}, {0.3f, 1.2f, depth}, fence, true);
+      Slab(name + " Fence Far", &area, {0, 0.6f, farZ}, {width, 1.2f, 0.3f}, fence, true);
+      Slab(name + " Fence Near", &area, {0, 0.6f, nearZ}, {width, 1.2f, 0.3f}, fence, true);
+      area.SetActive(i == 0);
+      gm_.areas.emplace_back(&area);
+    }
+  }
+
+  // The avenue segments the built establishments open (GameManager.pathObjects).
+  void BuildAvenues() {
+    GameObject& root = Make("Avenues", park_);
+    const float width = layout_.at("pathWidth");
+    const json& paths = layout_.at("paths");
+    if (paths.size() != 5) throw std::runtime_error("park layout needs 5 avenues");
+    for (const json& p : paths) {
+      const float from = p.at("from"), to = p.at("to");
+      GameObject& path = Slab(p.at("name"), &root, {0, 0.03f, (from + to) / 2},
+                              {width, 0.04f, to - from}, {0.86f, 0.78f, 0.6f, 1}, false);
+      path.SetActive(false);
+      gm_.pathObjects.emplace_back(&path);
+    }
+  }
+
+  // Lamp posts along the avenues, one group per stretch (GameManager.decorObjects).
+  void BuildDecor() {
+    GameObject& root = Make("Decorations", park_);
+    const json& groups = layout_.at("decor");
+    if (groups.size() != 3) throw std::runtime_error("park layout needs 3 decoration groups");
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      const std::string name = groups[g].at("name");
+      GameObject& group = Make(name, &root);
+      int n = 0;
+      for (const json& at : groups[g].at("lamps")) {
+        const std::string lamp = name + " Lamp " + std::to_string(++n);
+        GameObject& post = Make(lamp, &group);
+        post.transform().SetLocalPosition({at.at(0).get<float>(), 0, at.at(1).get<float>()});
+        Slab(lamp + " Pole", &post, {0, 1.2f, 0}, {0.15f, 2.4f, 0.15f}, {0.2f, 0.2f, 0.24f, 1},
+             false);
+        Slab(lamp + " Light", &post, {0, 2.5f, 0}, {0.4f, 0.3f, 0.4f}, {1, 0.92f, 0.6f, 1}, false);
+      }
+      // Level 1's group is on from the start; the others come with the park levels.
+      group.SetActive(g == 0);
+      gm_.decorObjects.emplace_back(&group);
+    }
+  }
+
+  engine::BoxCollider& Trigger(GameObject& o, Vec3 size) {
+    auto& c = o.AddComponent<engine::BoxCollider>();
+    c.isTrigger = true;
+    c.size = size;
+    c.center = {0, size.y / 2, 0};
+    return c;
+  }
+
+  GameObject& BuildCashArea(const std::string& est, GameObject& parent) {
+    const json& a = layout_.at("establishment").at("cashArea");
+    GameObject& area = Make(est + " Cash Area", &parent);
+    area.SetTag("collectionArea");
+    area.transform().SetLocalPosition(
+        {a.at("pos").at(0).get<float>(), 0, a.at("pos").at(1).get<float>()});
+    Trigger(area, Vec(a.at("triggerSize")));
+    Slab(est + " Cash Area Mat", &area, {0, 0.02f, 0}, {2.2f, 0.03f, 2.2f}, {0.2f, 0.45f, 0.25f, 1},
+         false);
+    // Twenty slots in stacks of four: the filled ones are always the first.
+    GameObject& pile = Make(est + " Cash Pile", &area);
+    const int slots = a.at("slots");
+    for (int k = 0; k < slots; ++k) {
+      const int layer = k / 4, spot = k % 4;
+      Slab(est + " Cash Slot " + std::to_string(k + 1), &pile,
+           {(spot % 2) * 0.5f - 0.25f, 0.12f + 0.22f * layer, (spot / 2) * 0.32f - 0.16f},
+           {0.45f, 0.2f, 0.28f}, {0.35f, 0.78f, 0.35f, 1}, false);
+    }
+    auto& script = area.AddComponent<CollectionAreaScript>();
+    script.cashPileParent = &pile;
+    script.cashBoxOffSet = Vec(a.at("cashBoxOffSet"));
+    return area;
+  }
+
+  void BuildUpgradePad(const std::string& est, GameObject& parent) {
+    const json& u = layout_.at("establishment").at("upgradePad");
+    GameObject& pad = Make(est + " Upgrade Pad", &parent);
+    pad.SetTag("upgradationArea");
+    pad.transform().SetLocalPosition(
+        {u.at("pos").at(0).get<float>(), 0, u.at("pos").at(1).get<float>()});
+    Trigger(pad, Vec(u.at("triggerSize")));
+    Slab(est + " Upgrade Pad Mat", &pad, {0, 0.02f, 0}, {2, 0.03f, 2}, {0.25f, 0.4f, 0.85f, 1},
+         false);
+    GameObject& zone = Make(est + " Fuel And Upgrade Zone", &pad);
+    zone.SetTag("upgradateAndEnergyArea");
+    Trigger(zone, Vec(u.at("menuTriggerSize")));
+  }
+
+  void BuildSite(const json& s) {
+    const std::string siteName = s.at("site"), estName = s.at("establishment");
+    PropertyType type;
+    if (!PropertyTypeFromName(s.at("type"), type))
+      throw std::runtime_error("park layout: '" + siteName + "' has an unknown type");
+    const EstablishmentCategory category = CategoryFrom(s.at("category"));
+    const int level = s.at("level");
+    if (level < 0 || level > 5) throw std::runtime_error("park layout: '" + siteName + "' level");
+    const Vec3 at{s.at("pos").at(0).get<float>(), 0, s.at("pos").at(1).get<float>()};
+    const float yaw = s.at("yaw");
+
+    // The establishment, hidden until its site is paid in full.
+    GameObject& est = Make(estName, establishmentsRoot_);
+    est.transform().SetLocalPosition(at);
+    est.transform().SetLocalEulerAngles({0, yaw, 0});
+    auto& dph = est.AddComponent<DonePropertyHandler>();
+    est.AddComponent<EstablishmentCustomerHandler>();
+    dph.rideNumber = s.at("rideNumber");
+    dph.propertyType = type;
+    dph.propertyCategory = category;
+    est.AddComponent<UpgradationAreaScript>();
+    GameObject& look = Make(estName + " Look", &est);
+    int part = 0;
+    for (const json& p : layout_.at("looks").at(PropertyTypeName(type)))
+      AddPrimitive(engine_, palette_, look, estName + " Look " + std::to_string(++part), p);
+    dph.collectionArea = &BuildCashArea(estName, est);
+    BuildUpgradePad(estName, est);
+    GameObject& sound = Make(estName + " Cash Sound", &est);
+    auto& source = sound.AddComponent<engine::AudioSource>(cashJingle_);
+    source.SetPlayOnAwake(false);
+    dph.cashGenerationAudioSource = &source;
+    // Its own footpath from the avenue to its front.
+    const float side = at.x < 0 ? -1.0f : 1.0f;
+    const float inner = 2, outer = std::abs(at.x) - 2;
+    GameObject& footpath =
+        Slab(estName + " Footpath", footpathsRoot_, {side * (inner + outer) / 2, 0.03f, at.z},
+             {outer - inner, 0.04f, 1.6f}, {0.86f, 0.78f, 0.6f, 1}, false);
+    footpath.SetActive(false);
+    dph.pathsToOn.emplace_back(&footpath);
+    est.SetActive(false);
+
+    // The site in front of it.
+    const json& cfg = layout_.at("site");
+    GameObject& site = Make(siteName, sitesRoot_);
+    site.SetTag("propertyBase");
+    site.transform().SetLocalPosition(at);
+    site.transform().SetLocalEulerAngles({0, yaw, 0});
+    Trigger(site, Vec(cfg.at("triggerSize")));
+    auto& pb = site.AddComponent<PropertyBase>();
+    pb.propertyType = type;
+    pb.completeProperty = &est;
+    site.AddComponent<TreeExistenceChecker>();
+    Make(siteName + " Panel Anchor", &site)
+        .transform()
+        .SetLocalPosition({0, cfg.at("anchorHeight").get<float>(), 0});
+    Slab(siteName + " Pad", &site, {0, 0.02f, 0}, Vec(cfg.at("padSize")), {0.95f, 0.85f, 0.3f, 1},
+         false);
+    Make(siteName + " Pay Point", &site);  // last child: where the player stands to pay
+    site.SetActive(level == 0);
+
+    gm_.AllDPH.emplace_back(&dph);
+    gm_.CreationRides(level).emplace_back(&est);
+    gm_.UpgradeRides(level).emplace_back(&est);
+    SitesOf(category).emplace_back(&site);
+  }
+
+  GameManager::Objs& SitesOf(EstablishmentCategory c) {
+    switch (c) {
+      case EstablishmentCategory::JuniorRide:
+        return gm_.juniorRidesBases;
+      case EstablishmentCategory::FamilyRide:
+        return gm_.familyRidesBases;
+      case EstablishmentCategory::ThrillerRide:
+        return gm_.thrillerRidesBases;
+      case EstablishmentCategory::Stand:
+        return gm_.standsBases;
+      case EstablishmentCategory::Cart:
+        return gm_.cartsBases;
+      case EstablishmentCategory::Bistro:
+        return gm_.bistroBases;
+    }
+    throw std::logic_error("category");
+  }
+
+  engine::Engine& engine_;
+  NamedObjects& named_;
+  const json& layout_;
+  GameManager& gm_;
+  ReferenceManager& refs_;
+  ParkPalette palette_;
+  engine::AudioClipPtr cashJingle_;
+  GameObject* park_ = nullptr;
+  GameObject* sitesRoot_ = nullptr;
+  GameObject* establishmentsRoot_ = nullptr;
+  GameObject* footpathsRoot_ = nullptr;
+};
+
+}  // namespace
+
+void BuildParkContent(engine::Engine& engine, NamedObjects& named) {
+  const json layout = LoadJsonAsset("park/layout.json");
+  ParkBuilder(engine, named, layout).Build();
+}
 
 }  // namespace fairground

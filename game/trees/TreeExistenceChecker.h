@@ -11,10 +11,19 @@ class TreeClass;
 
 class TreeExistenceChecker : public engine::Component {
  public:
+  // Set by the player's detector once the avatar has stood on the site.
   bool checkTreeNow = false;
   bool treeExists = false;
+  // The site has been released.
   bool once = false;
+  // The trees that have touched the site's volume, each once.
   std::vector<engine::Ref<TreeClass>> treesPresent;
+  bool stillTrees = false;
+
+  void Update() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerStay(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
 };
 
 }  // namespace fairground

@@ -1,0 +1,116 @@
+#include "game/content/ParkTemplates.h"
+
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/building/PBaseCanvasHandler.h"
+#include "game/cash/CashObjMover.h"
+#include "game/core/ReferenceManager.h"
+
+namespace fairground {
+
+namespace {
+
+engine::Vec3 Vec(const nlohmann::json& j) {
+  return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
+}
+
+constexpr engine::Color kCashGreen{0.35f, 0.78f, 0.35f, 1};
+
+engine::GameObject& Brick(engine::Engine& engine, ParkPalette& palette, const char* name,
+                          float size, float flight, float amplitude) {
+  auto& brick = engine.CreateTemplate(name);
+  // Copies start inactive, so their maker can aim them before they fly.
+  brick.SetActive(false);
+  brick.transform().SetLocalScale({0.45f * size, 0.2f * size, 0.28f * size});
+  brick.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box, palette(kCashGreen));
+  auto& mover = brick.AddComponent<CashObjMover>();
+  mover.timeToLerp = flight;
+  mover.Max_Amplitude = amplitude;
+  return brick;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Material> ParkPalette::operator()(const engine::Color& color) {
+  auto& paint = paints_[std::make_tuple(color.r, color.g, color.b, color.a)];
+  if (!paint) {
+    paint = engine::Material::Create("Park Paint");
+    paint->SetColor(color);
+  }
+  return paint;
+}
+
+engine::Color ColorFrom(const nlohmann::json& rgb) {
+  return {rgb.at(0).get<float>(), rgb.at(1).get<float>(), rgb.at(2).get<float>(),
+          rgb.size() > 3 ? rgb.at(3).get<float>() : 1.0f};
+}
+
+engine::GameObject& AddPrimitive(engine::Engine& engine, ParkPalette& palette,
+                                 engine::GameObject& parent, const std::string& name,
+                                 const nlohmann::json& part) {
+  const std::string mesh = part.at("mesh").get<std::string>();
+  auto kind = engine::MeshKindFromName(mesh);
+  if (!kind || *kind == engine::MeshKind::Named)
+    throw std::runtime_error("park look '" + name + "' has an unknown mesh '" + mesh + "'");
+  auto& o = engine.CreateObject(name, &parent);
+  o.transform().SetLocalPosition(Vec(part.at("pos")));
+  o.transform().SetLocalScale(Vec(part.at("scale")));
+  if (part.contains("rot")) o.transform().SetLocalEulerAngles(Vec(part.at("rot")));
+  o.AddComponent<engine::MeshRenderer>(*kind, palette(ColorFrom(part.at("color"))));
+  return o;
+}
+
+void BuildParkTemplates(engine::Engine& engine, ParkPalette& palette, ReferenceManager& refs,
+                        NamedObjects& named) {
+  // The build site's cost panel: a small world canvas with the cash still to pay.
+  auto& panel = engine.CreateTemplate("Cost Panel");
+  panel.SetActive(false);
+  panel.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  panel.AddComponent<engine::Canvas>(engine::RenderMode::WorldSpace);
+  panel.AddComponent<engine::RectTransform>(engine::Vec2{260, 110}, engine::Vec2{});
+  auto& handler = panel.AddComponent<PBaseCanvasHandler>();
+  auto& backdrop = engine.CreateObject("Cost Panel Backdrop", &panel);
+  backdrop.AddComponent<engine::RectTransform>().Stretch();
+  auto& back = backdrop.AddComponent<engine::Image>("cost_panel");
+  back.color = {0.1f, 0.1f, 0.12f, 0.75f};
+  back.raycastTarget = false;
+  auto& textObj = engine.CreateObject("Cost Panel Text", &panel);
+  textObj.AddComponent<engine::RectTransform>().Stretch();
+  auto& text = textObj.AddComponent<engine::Text>("0", 64);
+  text.color = engine::Color::White();
+  handler.costText = &text;
+  refs.pBaseCanvas = &panel;
+  named["Cost Panel"] = &panel;
+
+  // Deposit bricks fly from the establishment to the pile in 1 s (their maker sets it); the
+  // HUD bricks are smaller and quicker.
+  refs.cashObj3D = &Brick(engine, palette, "Cash Brick", 1, 1, 1.5f);
+  refs.cashObj3DForUI = &Brick(engine, palette, "HUD Cash Brick", 0.5f, 0.45f, 0.6f);
+  named["Cash Brick"] = refs.cashObj3D.get();
+  named["HUD Cash Brick"] = refs.cashObj3DForUI.get();
+
+  auto& glow = engine.CreateTemplate("Cash Glow");
+  glow.SetActive(false);
+  auto& glowEffect = glow.AddComponent<engine::ParticleEffect>("cash_glow", 1.0f, true);
+  glowEffect.startColor = {0.6f, 1, 0.5f, 0.8f};
+  refs.glowParticles = &glow;
+  named["Cash Glow"] = &glow;
+
+  if (!refs.sphereBurst) {
+    auto& burst = engine.CreateObject("Build Burst");
+    burst.SetActive(false);
+    burst.AddComponent<engine::ParticleEffect>("build_burst", 1.2f);
+    refs.sphereBurst = &burst;
+    named["Build Burst"] = &burst;
+  }
+}
+
+}  // namespace fairground

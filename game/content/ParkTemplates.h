@@ -1,0 +1,44 @@
+// The templates and shared effects the park's components copy at run time: the build-site cost
+// panel, the two cash bricks, the pile glow and the build burst; and the small helpers the park
+// content uses to dress objects in low-poly primitives.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <tuple>
+
+#include "engine/core/Math.h"
+#include "game/content/UiFactory.h"
+
+namespace engine {
+class Material;
+}
+
+namespace fairground {
+
+class ReferenceManager;
+
+// One shared material per colour while the park is built, so the park does not hold a
+// material per primitive.
+class ParkPalette {
+ public:
+  std::shared_ptr<engine::Material> operator()(const engine::Color& color);
+
+ private:
+  std::map<std::tuple<float, float, float, float>, std::shared_ptr<engine::Material>> paints_;
+};
+
+engine::Color ColorFrom(const nlohmann::json& rgb);
+
+// A primitive child: {"mesh", "pos", "scale", "color", optional "rot"} from the layout data.
+engine::GameObject& AddPrimitive(engine::Engine& engine, ParkPalette& palette,
+                                 engine::GameObject& parent, const std::string& name,
+                                 const nlohmann::json& part);
+
+// Makes the templates and the burst and registers them on `refs`; adds each to `named`.
+void BuildParkTemplates(engine::Engine& engine, ParkPalette& palette, ReferenceManager& refs,
+                        NamedObjects& named);
+
+}  // namespace fairground

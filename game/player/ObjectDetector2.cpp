@@ -1,0 +1,20 @@
+#include "game/player/ObjectDetector2.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "game/building/UpgradationAreaScript.h"
+#include "game/core/ReferenceManager.h"
+
+namespace fairground {
+
+void ObjectDetector2::OnTriggerEnter(engine::Collider& other) {
+  if (!gameObject().CompareTag("detector2") ||
+      !other.gameObject().CompareTag("upgradateAndEnergyArea"))
+    return;
+  if (auto* pad = other.gameObject().GetComponentInParent<UpgradationAreaScript>())
+    pad->UpgradeAndEnergyMenuCall();
+  if (auto* refs = ReferenceManager::Instance(); refs && refs->JoyStick)
+    if (engine::GameObject* stick = refs->JoyStick->child(0)) stick->SetActive(false);
+}
+
+}  // namespace fairground

@@ -1,0 +1,48 @@
+// The on-screen joystick: a press anywhere on the free part of the screen starts a drag, the
+// visible stick follows the finger within its handle range, and the drag gives the two movement
+// axes. Keyboard, gamepad and scripted axes (engine::InputAxes) are added on top.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/ui/PointerHandler.h"
+
+namespace engine {
+class RectTransform;
+}
+
+namespace fairground {
+
+class VariableJoystick : public engine::Component, public engine::PointerHandler {
+ public:
+  // Canvas units (reference pixels) of drag that give a full deflection.
+  float handleRange = 150;
+  // Deflections below this fraction read as none.
+  float deadZone = 0;
+
+  // Each in -1..1: the finger's drag plus the other input devices, clamped.
+  float Horizontal() const;
+  float Vertical() const;
+  // The finger's part alone.
+  engine::Vec2 dragInput() const { return input_; }
+  bool pressed() const { return pressed_; }
+
+  void Awake() override;
+  void OnDisable() override;
+  void OnPointerDown(const engine::PointerEvent& e) override;
+  void OnDrag(const engine::PointerEvent& e) override;
+  void OnPointerUp(const engine::PointerEvent& e) override;
+
+ private:
+  engine::RectTransform* Stick() const;
+  void PlaceStick(engine::Vec2 canvasPoint, engine::Vec2 canvasSize);
+  void Release();
+  engine::Vec2 OtherAxes() const;
+
+  engine::Vec2 input_{};
+  engine::Vec2 origin_{};
+  engine::Vec2 restPosition_{};
+  bool pressed_ = false;
+};
+
+}  // namespace fairground

@@ -1,0 +1,20 @@
+#include "game/trees/TreeDetector.h"
+
+#include "engine/animation/Animator.h"
+#include "game/trees/TreeClass.h"
+#include "game/trees/TreeTags.h"
+
+namespace fairground {
+
+void TreeDetector::OnTriggerEnter(engine::Collider& other) {
+  engine::GameObject* body = TaggedBody(other, kTreeTag);
+  if (!body) return;
+  engine::Animator* avatar = gameObject().GetComponentInParent<engine::Animator>();
+  TreeClass* tree = body->GetComponentInParent<TreeClass>();
+  if (avatar && tree && avatar->GetBool("hitNow")) tree->CutTheTree();
+  if (avatar && tree && tree->partsRemaining > 0) avatar->SetBool("takeAxe", true);
+  // Whether or not it cut: one swing, one try.
+  gameObject().SetActive(false);
+}
+
+}  // namespace fairground

@@ -1,0 +1,227 @@
+// The park's layout as built from assets/park and assets/economy: the names the player reads
+// and the save format keys on, and what every site and establishment carries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/building/DonePropertyHandler.h"
+#include "game/building/PropertyBase.h"
+#include "game/building/UpgradationAreaScript.h"
+#include "game/building/UpgradationData.h"
+#include "game/cash/CollectionAreaScript.h"
+#include "game/cash/JerkEffect.h"
+#include "game/content/Assets.h"
+#include "game/core/GameManager.h"
+#include "game/core/ReferenceManager.h"
+#include "game/core/UIManager.h"
+#include "game/persistence/PrefKeys.h"
+#include "game/trees/TreeExistenceChecker.h"
+#include "tests/game/GameFixture.h"
+
+using namespace fairground;
+using fairground::testing::GameFixture;
+
+namespace {
+
+struct Entry {
+  const char* site;
+  const char* establishment;
+  PropertyType type;
+  int level;  // park level that unlocks it, 0-based
+};
+
+// Save keys: renaming any of these loses a player's building.
+const Entry kPark[] = {
+    {"Joystick Arcade Site", "Joystick Arcade", PropertyType::JoystickArcade, 0},
+    {"Round Rockets Site", "Round Rockets", PropertyType::RoundRockets, 0},
+    {"Merry Go Round Site", "Merry Go Round", PropertyType::MerryGoRound, 0},
+    {"Popcorn Stand Site", "Popcorn Stand", PropertyType::PopcornStand, 1},
+    {"Juice Stand Site", "Juice Stand", PropertyType::JuiceStand, 1},
+    {"Hot Dog Cart Site", "Hot Dog Cart", PropertyType::HotDogCart, 1},
+    {"Ice Cream Cart Site", "Ice Cream Cart", PropertyType::IceCreamCart, 1},
+    {"Pirate Ship Site", "Pirate Ship", PropertyType::PirateShip, 2},
+    {"Haunted House Site", "Haunted House", PropertyType::HauntedHouse, 2},
+    {"Millennium Wheel Site", "Millennium Wheel", PropertyType::MilleniumWheel, 2},
+    {"Origano Deli Site", "Origano Deli", PropertyType::OriganoDeli, 3},
+    {"Feddys Bistro Site", "Feddys Bistro", PropertyType::FeddysBistro, 3},
+    {"Drop Tower Site", "Drop Tower", PropertyType::DropTower, 4},
+    {"Top Spin Site", "Top Spin", PropertyType::TopSpin, 4},
+    {"Lakeside Popcorn Stand Site", "Lakeside Popcorn Stand", PropertyType::PopcornStand, 5},
+    {"Lakeside Juice Stand Site", "Lakeside Juice Stand", PropertyType::JuiceStand, 5},
+};
+
+}  // namespace
+
+class ParkLayoutTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    Boot();
+  }
+  GameManager& gm() { return *GameManager::Instance(); }
+};
+
+TEST_F(ParkLayoutTest, EverySiteAndEstablishmentIsThereByItsName) {
+  std::set<std::string> sites, establishments;
+  engine().ForEachObject([&](engine::GameObject& o) {
+    if (o.GetComponent<PropertyBase>()) sites.insert(o.name());
+    if (o.GetComponent<DonePropertyHandler>()) establishments.insert(o.name());
+  });
+  std::set<std::string> wantSites, wantEst;
+  for (const auto& e : kPark) {
+    wantSites.insert(e.site);
+    wantEst.insert(e.establishment);
+  }
+  EXPECT_EQ(sites, wantSites);
+  EXPECT_EQ(establishments, wantEst);
+}
+
+TEST_F(ParkLayoutTest, SceneNamesAreUniqueAndSaveKeysCannotCollide) {
+  // The park's own objects are unique among themselves, and the save-keyed ones in the scene.
+  std::map<std::string, int> seen, park;
+  engine::GameObject* root = Object("Park");
+  ASSERT_TRUE(root);
+  engine().ForEachObject([&](engine::GameObject& o) {
+    ++seen[o.name()];
+    if (o.IsChildOf(*root) || &o == root) ++park[o.name()];
+  });
+  for (const auto& [name, n] : park) EXPECT_EQ(n, 1) << "'" << name << "' is not unique";
+  for (const auto& e : kPark) {
+    EXPECT_EQ(seen[e.site], 1) << e.site;
+    EXPECT_EQ(seen[e.establishment], 1) << e.establishment;
+  }
+
+  // Every key the save format builds from these names, against every other and the plain keys.
+  std::map<std::string, std::string> keys;
+  auto claim = [&](const std::string& key, const std::string& owner) {
+    auto [it, fresh] = keys.emplace(key, owner);
+    EXPECT_TRUE(fresh) << "key '" << key << "' of " << owner << " is also " << it->second;
+  };
+  for (std::string_view plain : prefs::kPlainKeys) claim(std::string(plain), "a plain key");
+  for (const auto& e : kPark) {
+    claim(prefs::SiteBuilt(e.site), e.site);
+    claim(e.establishment, std::string(e.establishment) + " (its own name)");
+    claim(prefs::Machine(e.establishment), e.establishment);
+    claim(prefs::Time(e.establishment), e.establishment);
+    claim(prefs::UpgradationLevel(e.establishment), e.establishment);
+    claim(prefs::CurrentFuel(e.establishment), e.establishment);
+  }
+}
+
+TEST_F(ParkLayoutTest, SitesAndEstablishmentsCarryWhatThePlayerAndTheirCodeMeet) {
+  for (const auto& e : kPark) {
+    SCOPED_TRACE(e.site);
+    engine::GameObject* site = Object(e.site);
+    engine::GameObject* est = Object(e.establishment);
+    ASSERT_TRUE(site && est);
+    // A level-1 site whose establishment is not built stays a site; the rest wait for unlocking.
+    EXPECT_EQ(site->activeSelf(), e.level == 0);
+    EXPECT_FALSE(est->activeSelf());
+    EXPECT_EQ(site->tag(), "propertyBase");
+    auto* trigger = site->GetComponent<engine::BoxCollider>();
+    ASSERT_TRUE(trigger);
+    EXPECT_TRUE(trigger->isTrigger);
+    auto* pb = site->GetComponent<PropertyBase>();
+    EXPECT_EQ(pb->propertyType, e.type);
+    EXPECT_EQ(pb->completeProperty.get(), est);
+    EXPECT_TRUE(site->GetComponent<TreeExistenceChecker>());
+    ASSERT_GE(site->childCount(), 2u);
+    EXPECT_EQ(site->child(0)->name(), std::string(e.site) + " Panel Anchor");
+    EXPECT_EQ(site->child(site->childCount() - 1)->name(), std::string(e.site) + " Pay Point");
+
+    auto* dph = est->GetComponent<DonePropertyHandler>();
+    EXPECT_TRUE(est->GetComponent<UpgradationAreaScript>());
+    ASSERT_TRUE(dph->collectionArea);
+    EXPECT_EQ(dph->collectionArea->tag(), "collectionArea");
+    EXPECT_TRUE(dph->collectionArea->IsChildOf(*est));
+    auto* areaTrigger = dph->collectionArea->GetComponent<engine::BoxCollider>();
+    ASSERT_TRUE(areaTrigger);
+    EXPECT_TRUE(areaTrigger->isTrigger);
+    auto* pile = dph->collectionArea->GetComponent<CollectionAreaScript>();
+    ASSERT_TRUE(pile && pile->cashPileParent);
+    EXPECT_GE(pile->cashPileParent->childCount(), 20u);
+    EXPECT_GT(pile->cashBoxOffSet.z, 0) << "HUD bricks must end in front of the camera";
+    engine::GameObject* pad = est->FindChild(std::string(e.establishment) + " Upgrade Pad");
+    ASSERT_TRUE(pad);
+    EXPECT_EQ(pad->tag(), "upgradationArea");
+    ASSERT_EQ(pad->GetComponentsInChildren<engine::BoxCollider>(true).size(), 2u);
+    EXPECT_EQ(pad->child(pad->childCount() - 1)->tag(), "upgradateAndEnergyArea");
+    EXPECT_FALSE(dph->pathsToOn.empty());
+    EXPECT_GE(est->GetComponentsInChildren<engine::MeshRenderer>(true).size(), 4u);
+  }
+}
+
+TEST_F(ParkLayoutTest, EveryKindHasALookOfItsOwn) {
+  std::map<PropertyType, std::string> looks;
+  for (const auto& e : kPark) {
+    std::string shape;
+    for (auto* child : Object(std::string(e.establishment) + " Look")->children()) {
+      auto* r = child->GetComponent<engine::MeshRenderer>();
+      const auto c = r->sharedMaterial()->color();
+      shape += std::string(engine::MeshKindName(r->meshKind())) +
+               std::to_string(c.r + c.g * 3 + c.b * 9) + ";";
+    }
+    auto [it, fresh] = looks.emplace(e.type, shape);
+    EXPECT_TRUE(fresh || it->second == shape) << e.establishment << " differs from its kind";
+  }
+  std::set<std::string> distinct;
+  for (auto& [type, shape] : looks) distinct.insert(shape);
+  EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kPropertyTypeCount));
+}
+
+TEST_F(ParkLayoutTest, GameManagerArraysHoldTheParkByLevelAndCategory) {
+  ASSERT_EQ(gm().areas.size(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(gm().areas[i]->activeSelf(), i == 0);
+  EXPECT_EQ(gm().pathObjects.size(), 5u);
+  EXPECT_EQ(gm().decorObjects.size(), 3u);
+  EXPECT_EQ(gm().AllDPH.size(), std::size(kPark));
+
+  const std::pair<GameManager::Objs*, std::size_t> bases[] = {
+      {&gm().juniorRidesBases, 3}, {&gm().familyRidesBases, 3}, {&gm().thrillerRidesBases, 2},
+      {&gm().standsBases, 4},      {&gm().cartsBases, 2},       {&gm().bistroBases, 2}};
+  for (auto [list, n] : bases) EXPECT_EQ(list->size(), n);
+  // Level unlocking opens the first half of the stands at level 2 and the rest at level 6.
+  EXPECT_EQ(gm().standsBases[0]->name(), "Popcorn Stand Site");
+  EXPECT_EQ(gm().standsBases[2]->name(), "Lakeside Popcorn Stand Site");
+
+  for (int level = 0; level < 6; ++level) {
+    std::vector<std::string> want, creation, upgrade;
+    for (const auto& e : kPark)
+      if (e.level == level) want.push_back(e.establishment);
+    for (auto& o : gm().CreationRides(level)) creation.push_back(o->name());
+    for (auto& o : gm().UpgradeRides(level)) upgrade.push_back(o->name());
+    EXPECT_EQ(creation, want) << level;
+    EXPECT_EQ(upgrade, want) << level;
+  }
+
+  auto& refs = *ReferenceManager::Instance();
+  EXPECT_TRUE(refs.pBaseCanvas && refs.cashObj3D && refs.cashObj3DForUI && refs.glowParticles &&
+              refs.sphereBurst);
+  EXPECT_TRUE(refs.cashObj3D->isTemplate());
+  auto* jerk = UIManager::Instance()->cashBox->GetComponent<JerkEffect>();
+  ASSERT_TRUE(jerk);
+  EXPECT_FALSE(jerk->enabled());
+}
+
+TEST_F(ParkLayoutTest, UpgradeTableHasARowPerKindInOrder) {
+  const auto& table = *gm().upgradationDataObject;
+  ASSERT_EQ(table.upgradationData.size(), static_cast<std::size_t>(kPropertyTypeCount));
+  for (int i = 0; i < kPropertyTypeCount; ++i) {
+    EXPECT_EQ(static_cast<int>(table.Row(i).propertyType), i);
+    EXPECT_GT(table.Row(i).buildCost, 0);
+  }
+  EXPECT_THROW(table.Row(kPropertyTypeCount), std::out_of_range);
+
+  // A row out of place or a missing row would price the wrong establishment: refused.
+  nlohmann::json swapped = LoadJsonAsset("economy/upgrades.json");
+  std::swap(swapped["upgradationData"][0], swapped["upgradationData"][1]);
+  EXPECT_THROW(UpgradationDataObject::FromJson(swapped), std::runtime_error);
+  nlohmann::json shortTable = LoadJsonAsset("economy/upgrades.json");
+  shortTable["upgradationData"].erase(13);
+  EXPECT_THROW(UpgradationDataObject::FromJson(shortTable), std::runtime_error);
+}
