@@ -5,18 +5,18 @@
 
 #include "app/headless/SimAvatar.h"
 #include "app/headless/SimValues.h"
-#include "engine/input/InputAxes.h"
-#include "engine/ui/PointerRouter.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiRegistry.h"
-#include "game/trees/TreeClass.h"
 #include "app/headless/StateDump.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputAxes.h"
 #include "engine/log/Log.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/services/SimulatedAdNetwork.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRegistry.h"
 #include "game/content/GameScenes.h"
+#include "game/trees/TreeClass.h"
 
 namespace fairground::sim {
 
@@ -111,12 +111,12 @@ void SimSession::Refuse(const ScriptLine& l, const std::string& reason) {
   Emit({{"event", "script"}, {"line", l.number}, {"ignored", l.action}, {"reason", reason}});
 }
 
-void SimSession::Walk(engine::Vec3 where, double limitSeconds) {
+void SimSession::Walk(engine::Vec3 where, double limitSeconds, float arrive) {
   auto& input = engine_->GetSystem<engine::InputAxes>();
   const double until = engine_->clock().time() + limitSeconds;
   bool arrived = false;
   while (!quit_ && engine_->clock().time() < until) {
-    auto axes = SteerTowards(*engine_, where, kArriveMetres);
+    auto axes = SteerTowards(*engine_, where, arrive);
     if (!axes) {
       arrived = true;
       break;
@@ -130,18 +130,17 @@ void SimSession::Walk(engine::Vec3 where, double limitSeconds) {
 
 void SimSession::Cut(const std::string& treeName) {
   TreeClass* tree = nullptr;
+  int startParts = 0;
   if (!treeName.empty()) {
     engine::GameObject* o = FindNamed(*engine_, treeName);
     tree = o ? o->GetComponent<TreeClass>() : nullptr;
     if (!tree) {
-      Emit({{"event", "cut"}, {"tree", treeName}, {"cut", false}, {"reason", "no such tree"}});
+      Emit({{"event", "cut"}, {"tree", treeName}, {"partsCut", 0}, {"reason", "no such tree"}});
       return;
     }
-    // Stand a step beside the trunk, where the detector meets the tree.
-    engine::Vec3 at = tree->transform().position();
-    engine_->GetSystem<engine::InputAxes>().SetAxes({});
-    PlaceAvatar(*engine_, at + engine::Vec3{0, 0, -kCutStandOff});
-    if (engine::GameObject* avatar = ActiveAvatar(*engine_)) avatar->transform().LookAt(at);
+    startParts = tree->partsRemaining;
+    // Walk up to the trunk; the avatar starts swinging as soon as it stands at the tree.
+    Walk(tree->transform().position(), kCutWalkLimitSeconds, kCutStandOff);
   } else {
     // The tree the avatar stands at: the nearest standing one within reach.
     engine::GameObject* avatar = ActiveAvatar(*engine_);
@@ -152,18 +151,31 @@ void SimSession::Cut(const std::string& treeName) {
       if (t->partsRemaining > 0 && d < best) best = d, tree = t;
     }
     if (!tree) {
-      Emit({{"event", "cut"}, {"cut", false}, {"reason", "no tree within reach"}});
+      Emit({{"event", "cut"}, {"partsCut", 0}, {"reason", "no tree within reach"}});
       return;
     }
+    startParts = tree->partsRemaining;
   }
+  // Swing until the tree is felled, giving up after a while without a cut.
   engine::Ref<TreeClass> ref(tree);
-  const int before = tree->partsRemaining;
-  const double until = engine_->clock().time() + kCutLimitSeconds;
-  while (!quit_ && ref && ref->partsRemaining == before && engine_->clock().time() < until)
+  int parts = tree->partsRemaining;
+  double lastCut = engine_->clock().time();
+  // The stick stays pushed at the trunk, as a player's thumb would: it keeps the avatar
+  // facing the tree between swings.
+  auto& input = engine_->GetSystem<engine::InputAxes>();
+  while (!quit_ && ref && ref->partsRemaining > 0 &&
+         engine_->clock().time() - lastCut < kCutLimitSeconds) {
+    input.SetAxes(SteerTowards(*engine_, ref->transform().position(), 0).value_or(engine::Vec2{}));
     RunFrames(1);
+    if (ref && ref->partsRemaining < parts) {
+      parts = ref->partsRemaining;
+      lastCut = engine_->clock().time();
+    }
+  }
+  input.SetAxes({});
   Emit({{"event", "cut"},
         {"tree", ref ? ref->gameObject().name() : treeName},
-        {"cut", ref && ref->partsRemaining < before},
+        {"partsCut", startParts - (ref ? ref->partsRemaining : 0)},
         {"partsRemaining", ref ? ref->partsRemaining : 0}});
 }
 
@@ -216,7 +228,7 @@ void SimSession::Apply(const ScriptLine& l) {
   } else if (l.action == "walk") {
     engine::GameObject* target = FindNamed(*engine_, a[0]);
     if (!target) return Refuse(l, "no scene object named '" + a[0] + "'");
-    Walk(StandPoint(*target), kWalkLimitSeconds);
+    Walk(StandPoint(*target), kWalkLimitSeconds, kArriveMetres);
   } else if (l.action == "press") {
     engine::GameObject* button = FindNamed(*engine_, a[0]);
     if (!button) return Refuse(l, "no scene object named '" + a[0] + "'");

@@ -46,14 +46,16 @@ class SimSession {
   void Emit(nlohmann::json line);
   void StepFrame();
   void Refuse(const ScriptLine& line, const std::string& reason);
-  void Walk(engine::Vec3 where, double limitSeconds);
+  void Walk(engine::Vec3 where, double limitSeconds, float arrive);
   void Cut(const std::string& treeName);
 
   static constexpr double kWalkLimitSeconds = 60;
   static constexpr float kArriveMetres = 0.6f;
-  static constexpr float kCutStandOff = 1.2f;
+  static constexpr float kCutStandOff = 1.7f;
   static constexpr float kCutReach = 3.0f;
   static constexpr double kCutLimitSeconds = 5;
+  // Walking up to a tree is slow once the avatar swings at it: it steps in between swings.
+  static constexpr double kCutWalkLimitSeconds = 20;
 
   SimOptions options_;
   std::filesystem::path dataFolder_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <variant>
 
+#include "app/headless/ParkDump.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/FileIO.h"
 #include "engine/storage/Preferences.h"
@@ -68,6 +69,7 @@ nlohmann::json DumpState(engine::Engine& engine, const std::string& label,
   if (auto* refs = ReferenceManager::Instance(); refs && refs->AdObject)
     dump["notice"] = {{"active", refs->AdObject->activeInHierarchy()},
                       {"text", ui ? TextOf(ui->timeText) : nlohmann::json(nullptr)}};
+  DumpPark(engine, dump);
   dump["preferences"] = DumpPreferences(engine);
   dump["files"] = DumpFiles(dataFolder);
   return dump;

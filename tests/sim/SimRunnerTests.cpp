@@ -130,3 +130,39 @@ TEST_F(SimRunner, ScriptedAdvertsAnswerOnlyWhenTold) {
   ASSERT_FALSE(analytics.empty());
   EXPECT_EQ(analytics[0]["name"], "Game_Loaded");
 }
+
+TEST_F(SimRunner, WalkPayBuildAndCollectTheTakingsOfAJuniorRide) {
+  // Round Rockets: a junior ride whose site has no trees on it.
+  RunResult r = Script(
+      "set-pref cashAvailable float 1000\n"
+      "wait 3\n"
+      "walk Round Rockets Site\n"
+      "wait 6\n"
+      "dump built\n"
+      "wait 90\n"
+      "dump earned\n"
+      "walk Round Rockets Cash Area\n"
+      "wait 3\n"
+      "dump collected\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto find = [](const nlohmann::json& list, const std::string& name) {
+    for (const auto& e : list)
+      if (e["name"] == name) return e;
+    return nlohmann::json();
+  };
+  auto built = r.Where("dump", "built").at(0);
+  EXPECT_FALSE(find(built["sites"], "Round Rockets Site")["active"].get<bool>());
+  EXPECT_TRUE(find(built["establishments"], "Round Rockets")["active"].get<bool>());
+  EXPECT_EQ(built["preferences"]["Round Rockets Site"], 1);
+  const double afterBuild = built["balance"];
+  EXPECT_LT(afterBuild, 1000.0 - 800);
+
+  auto earned = r.Where("dump", "earned").at(0);
+  auto ride = find(earned["establishments"], "Round Rockets");
+  EXPECT_GT(ride["cashProduced"].get<double>(), 1.0);
+  EXPECT_GT(ride["activeBricks"].get<int>(), 0) << "the ride's cycle laid the takings out";
+
+  auto collected = r.Where("dump", "collected").at(0);
+  EXPECT_GT(collected["balance"].get<double>(), afterBuild + ride["cashProduced"].get<double>() - 1);
+  EXPECT_EQ(find(collected["establishments"], "Round Rockets")["activeBricks"], 0);
+}
