@@ -18,6 +18,8 @@ engine::GameObject* ActiveAvatar(engine::Engine& engine) {
 engine::Vec3 StandPoint(const engine::GameObject& target) {
   if (target.CompareTag("propertyBase") && target.childCount() > 0)
     return target.child(target.childCount() - 1)->transform().position();
+  // A tree: a step south of the trunk, close enough for the axe to reach it.
+  if (target.CompareTag("tree")) return target.transform().position() + engine::Vec3{0, 0, -1.3f};
   return target.transform().position();
 }
 

@@ -16,8 +16,8 @@ namespace fairground::sim {
 
 engine::GameObject* FindNamed(engine::Engine& engine, const std::string& name);
 engine::GameObject* ActiveAvatar(engine::Engine& engine);
-// Where the avatar stands for an object: a build site's pay point (its last child), else the
-// object's own position.
+// Where the avatar stands for an object: a build site's pay point (its last child), a step in
+// front of a tree's trunk, else the object's own position.
 engine::Vec3 StandPoint(const engine::GameObject& target);
 // Puts the avatar there, standing still. False when there is no avatar.
 bool PlaceAvatar(engine::Engine& engine, engine::Vec3 where);

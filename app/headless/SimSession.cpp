@@ -114,6 +114,16 @@ void SimSession::Refuse(const ScriptLine& l, const std::string& reason) {
 void SimSession::Walk(engine::Vec3 where, double limitSeconds, float arrive) {
   auto& input = engine_->GetSystem<engine::InputAxes>();
   const double until = engine_->clock().time() + limitSeconds;
+  auto distance = [&] {
+    engine::GameObject* a = ActiveAvatar(*engine_);
+    return a ? engine::Distance(a->transform().position(), where) : 0.0f;
+  };
+  // Straight at the target; when that makes no headway (a fence, a trunk, a building), step
+  // sideways for a moment, alternating sides, as a player would steer round it.
+  double checkAt = engine_->clock().time() + kStuckCheckSeconds;
+  float lastDistance = distance();
+  double sidestepUntil = 0;
+  float side = 1;
   bool arrived = false;
   while (!quit_ && engine_->clock().time() < until) {
     auto axes = SteerTowards(*engine_, where, arrive);
@@ -121,6 +131,17 @@ void SimSession::Walk(engine::Vec3 where, double limitSeconds, float arrive) {
       arrived = true;
       break;
     }
+    const double now = engine_->clock().time();
+    if (now >= checkAt) {
+      const float d = distance();
+      if (lastDistance - d < kStuckHeadway) {
+        sidestepUntil = now + kSidestepSeconds;
+        side = -side;
+      }
+      lastDistance = d;
+      checkAt = now + kStuckCheckSeconds;
+    }
+    if (now < sidestepUntil) axes = engine::Vec2{axes->y * side, -axes->x * side};
     input.SetAxes(*axes);
     RunFrames(1);
   }

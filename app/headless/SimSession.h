@@ -54,6 +54,9 @@ class SimSession {
   static constexpr float kCutStandOff = 1.7f;
   static constexpr float kCutReach = 3.0f;
   static constexpr double kCutLimitSeconds = 5;
+  static constexpr double kStuckCheckSeconds = 1.0;
+  static constexpr float kStuckHeadway = 0.3f;
+  static constexpr double kSidestepSeconds = 0.8;
   // Walking up to a tree is slow once the avatar swings at it: it steps in between swings.
   static constexpr double kCutWalkLimitSeconds = 20;
 

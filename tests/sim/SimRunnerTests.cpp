@@ -166,3 +166,21 @@ TEST_F(SimRunner, WalkPayBuildAndCollectTheTakingsOfAJuniorRide) {
   EXPECT_GT(collected["balance"].get<double>(), afterBuild + ride["cashProduced"].get<double>() - 1);
   EXPECT_EQ(find(collected["establishments"], "Round Rockets")["activeBricks"], 0);
 }
+
+TEST_F(SimRunner, CuttingTreesAloneEarnsTheFirstJuniorRide) {
+  // A fresh park: fell the trees on the Joystick Arcade's site and in the two nearest groves,
+  // then pay the site in with what they gave.
+  std::string script = "wait 3\n";
+  for (int tree : {92, 91, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})
+    script += "goto Tree " + std::to_string(tree) + "\ncut\n";
+  script += "dump cut\nwalk Joystick Arcade Site\nwait 8\ndump paid\n";
+  RunResult r = Script(script);
+  ASSERT_EQ(r.code, 0) << r.err;
+  for (const auto& cut : r.Where("event", "cut")) EXPECT_EQ(cut["partsRemaining"], 0) << cut;
+  auto cut = r.Where("dump", "cut").at(0);
+  EXPECT_GE(cut["balance"].get<double>(), 600.0) << "enough for the Joystick Arcade";
+  EXPECT_LT(cut["t"].get<double>(), 180.0) << "within a few minutes of play";
+  auto paid = r.Where("dump", "paid").at(0);
+  EXPECT_EQ(paid["preferences"]["Joystick Arcade Site"], 1);
+  EXPECT_NE(paid["files"]["Store Data"].get<std::string>().find("\"Items\""), std::string::npos);
+}
