@@ -9,6 +9,7 @@
 #include "game/building/DonePropertyHandler.h"
 #include "game/building/PropertyBase.h"
 #include "game/cash/CollectionAreaScript.h"
+#include "game/core/ReferenceManager.h"
 #include "game/core/UIManager.h"
 #include "game/player/BasicBehaviour.h"
 #include "game/player/MoveBehaviour.h"
@@ -33,6 +34,7 @@ nlohmann::json Avatar(engine::GameObject& avatar) {
   nlohmann::json a;
   a["name"] = avatar.name();
   a["position"] = Position(avatar);
+  a["yaw"] = R3(avatar.transform().eulerAngles().y);
   if (auto* move = avatar.GetComponent<MoveBehaviour>()) {
     a["playerMoving"] = move->playerMoving;
     a["runSpeed"] = move->runSpeed;
@@ -60,6 +62,9 @@ int ActiveBricks(const DonePropertyHandler& dph) {
 
 void DumpPark(engine::Engine& engine, nlohmann::json& dump) {
   if (engine::GameObject* avatar = ActiveAvatar(engine)) dump["avatar"] = Avatar(*avatar);
+  if (auto* refs = ReferenceManager::Instance(); refs && refs->playerCam)
+    dump["camera"] = {{"position", Position(*refs->playerCam)},
+                      {"yaw", R3(refs->playerCam->transform().eulerAngles().y)}};
 
   nlohmann::json sites = nlohmann::json::array();
   for (PropertyBase* site : engine.FindObjectsOfType<PropertyBase>(true))
