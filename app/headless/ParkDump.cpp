@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/headless/SimAvatar.h"
+#include "app/headless/StateDump.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
@@ -20,21 +21,16 @@ namespace fairground::sim {
 
 namespace {
 
-double R3(double v) {
-  double r = std::round(v * 1000.0) / 1000.0;
-  return r == 0 ? 0.0 : r;  // no "-0" in dumps
-}
-
 nlohmann::json Position(const engine::GameObject& o) {
   engine::Vec3 p = o.transform().position();
-  return {R3(p.x), R3(p.y), R3(p.z)};
+  return {RoundForDump(p.x), RoundForDump(p.y), RoundForDump(p.z)};
 }
 
 nlohmann::json Avatar(engine::GameObject& avatar) {
   nlohmann::json a;
   a["name"] = avatar.name();
   a["position"] = Position(avatar);
-  a["yaw"] = R3(avatar.transform().eulerAngles().y);
+  a["yaw"] = RoundForDump(avatar.transform().eulerAngles().y);
   if (auto* move = avatar.GetComponent<MoveBehaviour>()) {
     a["playerMoving"] = move->playerMoving;
     a["runSpeed"] = move->runSpeed;
@@ -42,7 +38,7 @@ nlohmann::json Avatar(engine::GameObject& avatar) {
   if (auto* basic = avatar.GetComponent<BasicBehaviour>()) a["stopPlayer"] = basic->stopPlayer;
   if (auto* anim = avatar.GetComponent<engine::Animator>()) {
     a["animation"] = {{"state", std::string(anim->currentStateName())},
-                      {"Speed", R3(anim->GetFloat("Speed"))},
+                      {"Speed", RoundForDump(anim->GetFloat("Speed"))},
                       {"takeAxe", anim->GetBool("takeAxe")},
                       {"hitNow", anim->GetBool("hitNow")}};
   }
@@ -64,14 +60,14 @@ void DumpPark(engine::Engine& engine, nlohmann::json& dump) {
   if (engine::GameObject* avatar = ActiveAvatar(engine)) dump["avatar"] = Avatar(*avatar);
   if (auto* refs = ReferenceManager::Instance(); refs && refs->playerCam)
     dump["camera"] = {{"position", Position(*refs->playerCam)},
-                      {"yaw", R3(refs->playerCam->transform().eulerAngles().y)}};
+                      {"yaw", RoundForDump(refs->playerCam->transform().eulerAngles().y)}};
 
   nlohmann::json sites = nlohmann::json::array();
   for (PropertyBase* site : engine.FindObjectsOfType<PropertyBase>(true))
     sites.push_back({{"name", site->gameObject().name()},
                      {"active", site->gameObject().activeInHierarchy()},
-                     {"buildCost", R3(site->buildCost)},
-                     {"buildCostTemp", R3(site->buildCostTemp)}});
+                     {"buildCost", RoundForDump(site->buildCost)},
+                     {"buildCostTemp", RoundForDump(site->buildCostTemp)}});
   dump["sites"] = std::move(sites);
 
   nlohmann::json places = nlohmann::json::array();
@@ -79,14 +75,14 @@ void DumpPark(engine::Engine& engine, nlohmann::json& dump) {
     places.push_back({{"name", dph->gameObject().name()},
                       {"active", dph->gameObject().activeInHierarchy()},
                       {"level", dph->currentPropertyLevel},
-                      {"cashProduced", R3(dph->cashProduced)},
+                      {"cashProduced", RoundForDump(dph->cashProduced)},
                       {"activeBricks", ActiveBricks(*dph)}});
   dump["establishments"] = std::move(places);
 
   if (auto* ui = UIManager::Instance()) {
     if (ui->progressCanvas)
       dump["progressBar"] = {{"active", ui->progressCanvas->activeInHierarchy()},
-                             {"fill", ui->fillBar ? R3(ui->fillBar->fillAmount()) : 0.0}};
+                             {"fill", ui->fillBar ? RoundForDump(ui->fillBar->fillAmount()) : 0.0}};
     if (ui->outOfCash) dump["outOfCashPanel"] = ui->outOfCash->activeInHierarchy();
   }
 

@@ -36,10 +36,8 @@ SimSession::~SimSession() {
 }
 
 void SimSession::Emit(nlohmann::json line) {
-  nlohmann::json ordered;
-  ordered["t"] = engine_ ? std::round(engine_->clock().time() * 1000.0) / 1000.0 : 0.0;
-  for (auto& [k, v] : line.items()) ordered[k] = v;
-  out_ << ordered.dump() << '\n';
+  line["t"] = engine_ ? RoundForDump(engine_->clock().time()) : 0.0;
+  out_ << line.dump() << '\n';
 }
 
 void SimSession::Start() {

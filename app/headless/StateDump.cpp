@@ -19,7 +19,6 @@ namespace {
 nlohmann::json TextOf(const engine::Ref<engine::Text>& t) {
   return t ? nlohmann::json(t->text()) : nlohmann::json(nullptr);
 }
-double Rounded(double v) { return std::round(v * 1000.0) / 1000.0; }
 }  // namespace
 
 nlohmann::json DumpPreferences(engine::Engine& engine) {
@@ -63,7 +62,7 @@ nlohmann::json DumpState(engine::Engine& engine, const std::string& label,
   if (auto* gm = GameManager::Instance()) {
     dump["level"] = gm->gameLevel;
     dump["allInitiated"] = gm->allInitiated;
-    dump["countdown"] = {{"timeRemaining", Rounded(gm->timeRemaining)},
+    dump["countdown"] = {{"timeRemaining", RoundForDump(gm->timeRemaining)},
                          {"running", gm->timerIsRunning}};
   }
   if (auto* refs = ReferenceManager::Instance(); refs && refs->AdObject)

@@ -2,6 +2,7 @@
 // state the game's components own. Every field is documented in docs/sim.md.
 #pragma once
 
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +12,12 @@ class Engine;
 }
 
 namespace fairground::sim {
+
+// Rounded to thousandths for the output, and never "-0".
+inline double RoundForDump(double v) {
+  double r = std::round(v * 1000.0) / 1000.0;
+  return r == 0 ? 0.0 : r;
+}
 
 nlohmann::json DumpPreferences(engine::Engine& engine);
 nlohmann::json DumpFiles(const std::filesystem::path& dataFolder);

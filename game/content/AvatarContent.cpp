@@ -24,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/Assets.h"
+#include "game/content/ContentValues.h"
 #include "game/core/ReferenceManager.h"
 #include "game/core/UIManager.h"
 #include "game/player/AvatarAnimationEvents.h"
@@ -39,23 +40,6 @@ namespace fairground {
 namespace {
 
 using nlohmann::json;
-
-engine::GameObject& Named(NamedObjects& named, const std::string& name) {
-  auto it = named.find(name);
-  if (it == named.end()) throw std::runtime_error("scene object '" + name + "' was not built");
-  return *it->second;
-}
-
-engine::Vec3 V3(const json& j, engine::Vec3 fallback) {
-  if (!j.is_array() || j.size() != 3) return fallback;
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
-
-engine::Color Rgba(const json& j, engine::Color fallback) {
-  if (!j.is_array() || j.size() < 3) return fallback;
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-          j.size() > 3 ? j[3].get<float>() : 1.0f};
-}
 
 std::shared_ptr<engine::Material> Paint(const std::string& name, engine::Color c) {
   auto m = engine::Material::Create(name);
@@ -103,12 +87,12 @@ AvatarParts BuildAvatar(engine::Engine& engine, const json& tuning, const json& 
   const json& body = tuning.at("body");
   const float radius = body.value("radius", 0.35f);
   const float height = body.value("height", 1.8f);
-  const engine::Color color = Rgba(entry.value("color", json()), engine::Color::White());
+  const engine::Color color = JsonColor(entry.value("color", json()), engine::Color::White());
 
   auto& a = engine.CreateObject(name);
   a.SetTag("Player");
   a.SetActive(false);
-  a.transform().SetPosition(V3(entry.value("position", json()), {}));
+  a.transform().SetPosition(JsonVec3(entry.value("position", json()), {}));
   named[name] = &a;
 
   auto& rb = a.AddComponent<engine::Rigidbody>();
@@ -145,9 +129,11 @@ AvatarParts BuildAvatar(engine::Engine& engine, const json& tuning, const json& 
 
   const json& axeTuning = tuning.at("axe");
   auto& back = engine.CreateObject(prefix + " Back Axe Pos", &a);
-  back.transform().SetLocalPosition(V3(axeTuning.value("backPosition", json()), {0, 1.3f, -0.25f}));
+  back.transform().SetLocalPosition(
+      JsonVec3(axeTuning.value("backPosition", json()), {0, 1.3f, -0.25f}));
   auto& hand = engine.CreateObject(prefix + " Hand Axe Pos", &a);
-  hand.transform().SetLocalPosition(V3(axeTuning.value("handPosition", json()), {0.3f, 1, 0.3f}));
+  hand.transform().SetLocalPosition(
+      JsonVec3(axeTuning.value("handPosition", json()), {0.3f, 1, 0.3f}));
 
   auto& soundObj = engine.CreateObject(prefix + " Cash Sound", &a);
   auto& cashSound = soundObj.AddComponent<engine::AudioSource>(shared.cashClip);
@@ -214,10 +200,10 @@ void BuildAvatarContent(engine::Engine& engine, NamedObjects& named) {
   Shared shared;
   shared.controller = loaded.controller();
   shared.cashClip = CashJingle();
-  shared.camera = &Named(named, "Main Camera");
+  shared.camera = &NamedObject(named, "Main Camera");
 
   // The HUD's full-screen touch area becomes the joystick.
-  auto& joystick = Named(named, "Joystick").AddComponent<VariableJoystick>();
+  auto& joystick = NamedObject(named, "Joystick").AddComponent<VariableJoystick>();
   const json& js = tuning.at("joystick");
   joystick.handleRange = js.value("handleRange", 150.0f);
   joystick.deadZone = js.value("deadZone", 0.0f);
@@ -253,7 +239,7 @@ void BuildAvatarContent(engine::Engine& engine, NamedObjects& named) {
   axe.SetParent(male.backAxe, false);
   male.root->GetComponentInChildren<ObjectsDetector>(true)->PutAxe();
 
-  auto& refs = *Named(named, "Reference Manager").GetComponent<ReferenceManager>();
+  auto& refs = *NamedObject(named, "Reference Manager").GetComponent<ReferenceManager>();
   refs.malePlayer = male.root;
   refs.maleprogressCanvas = male.progressCanvas;
   refs.maleFillBar = male.fill;
@@ -263,11 +249,12 @@ void BuildAvatarContent(engine::Engine& engine, NamedObjects& named) {
   refs.playerAxeMesh = &axe;
 
   // The out-of-cash panel.
-  auto& ui = *Named(named, "UI Manager").GetComponent<UIManager>();
-  ui.outOfCash = &Named(named, "Out Of Cash Panel");
-  ui.outOfCashRewardPrice = Named(named, "Out Of Cash Reward Price").GetComponent<engine::Text>();
-  ui.outOfCash_RV_Btn = Named(named, "Out Of Cash RV Button").GetComponent<engine::Button>();
-  Named(named, "Out Of Cash Close").GetComponent<engine::Button>()->onClick.AddListener([] {
+  auto& ui = *NamedObject(named, "UI Manager").GetComponent<UIManager>();
+  ui.outOfCash = &NamedObject(named, "Out Of Cash Panel");
+  ui.outOfCashRewardPrice =
+      NamedObject(named, "Out Of Cash Reward Price").GetComponent<engine::Text>();
+  ui.outOfCash_RV_Btn = NamedObject(named, "Out Of Cash RV Button").GetComponent<engine::Button>();
+  NamedObject(named, "Out Of Cash Close").GetComponent<engine::Button>()->onClick.AddListener([] {
     if (ObjectsDetector* detector = ObjectsDetector::Instance()) detector->DeactiveOutOfCashPanel();
   });
 }

@@ -11,6 +11,7 @@
 #include "game/ads/QuillorAdManage.h"
 #include "game/ads/SimulatedAdPanel.h"
 #include "game/content/Assets.h"
+#include "game/content/ContentValues.h"
 #include "game/core/ConstantsManager.h"
 #include "game/core/EconomyManager.h"
 #include "game/core/GameManager.h"
@@ -27,15 +28,9 @@ namespace fairground {
 
 namespace {
 
-engine::GameObject& Named(NamedObjects& named, const std::string& name) {
-  auto it = named.find(name);
-  if (it == named.end()) throw std::runtime_error("scene object '" + name + "' was not built");
-  return *it->second;
-}
-
 template <class T>
 T* Get(NamedObjects& named, const std::string& name) {
-  return Named(named, name).GetComponent<T>();
+  return NamedObject(named, name).GetComponent<T>();
 }
 
 // The services that live across scene loads are made once, by whichever scene comes first.
@@ -83,7 +78,7 @@ void BuildCoreContent(engine::Engine& engine, NamedObjects& named) {
   BuildCanvases(engine, LoadJsonAsset("ui/hud.json"), named);
   auto& adHost = engine.CreateObject("Ad Presenter");
   auto& adPanel = adHost.AddComponent<SimulatedAdPanel>();
-  adPanel.panel = &Named(named, "Ad Panel");
+  adPanel.panel = &NamedObject(named, "Ad Panel");
   adPanel.title = Get<engine::Text>(named, "Ad Title");
   adPanel.closeButton = Get<engine::Button>(named, "Close Ad");
 
@@ -108,8 +103,8 @@ void BuildCoreContent(engine::Engine& engine, NamedObjects& named) {
       config.value("treesPath", "");
 
   auto& ui = engine.CreateObject("UI Manager", &managers).AddComponent<UIManager>();
-  ui.gameCanvas = &Named(named, "UICanvas");
-  ui.cashBox = &Named(named, "Cash Box");
+  ui.gameCanvas = &NamedObject(named, "UICanvas");
+  ui.cashBox = &NamedObject(named, "Cash Box");
   ui.cashText = Get<engine::Text>(named, "Cash Text");
   ui.levelUpTopText = Get<engine::Text>(named, "Level Text");
   ui.satisfactionText = Get<engine::Text>(named, "Satisfaction Text");
@@ -118,10 +113,10 @@ void BuildCoreContent(engine::Engine& engine, NamedObjects& named) {
   ui.bg = Get<engine::Image>(named, "Input Blocker");
 
   auto& refs = engine.CreateObject("Reference Manager", &managers).AddComponent<ReferenceManager>();
-  refs.UICanvas = &Named(named, "UICanvas");
+  refs.UICanvas = &NamedObject(named, "UICanvas");
   refs.playerCam = &camObj;
   refs.Sounds = &sounds;
-  refs.AdObject = &Named(named, "Ad Notice");
+  refs.AdObject = &NamedObject(named, "Ad Notice");
   refs.upgradeSound = sound("Upgrade Sound");
   refs.tapSound = sound("Tap Sound");
   refs.refillSound = sound("Refill Sound");
@@ -130,7 +125,7 @@ void BuildCoreContent(engine::Engine& engine, NamedObjects& named) {
   refs.cashCollectSound = sound("Cash Collect Sound");
   refs.levelUpSound = sound("Level Up Sound");
 
-  refs.JoyStick = &Named(named, "Joystick");
+  refs.JoyStick = &NamedObject(named, "Joystick");
 
   auto& rewards = engine.CreateObject("Rewarded Video Objects");
   rewards.SetActive(false);

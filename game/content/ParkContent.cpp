@@ -19,6 +19,7 @@
 #include "game/cash/CollectionAreaScript.h"
 #include "game/cash/JerkEffect.h"
 #include "game/content/Assets.h"
+#include "game/content/ContentValues.h"
 #include "game/content/ParkTemplates.h"
 #include "game/core/GameManager.h"
 #include "game/core/ReferenceManager.h"
@@ -37,10 +38,6 @@ GameObject& Named(NamedObjects& named, const std::string& name) {
   auto it = named.find(name);
   if (it == named.end()) throw std::runtime_error("scene object '" + name + "' was not built");
   return *it->second;
-}
-
-Vec3 Vec(const json& j) {
-  return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
 }
 
 EstablishmentCategory CategoryFrom(const std::string& name) {
@@ -186,7 +183,7 @@ class ParkBuilder {
     area.SetTag("collectionArea");
     area.transform().SetLocalPosition(
         {a.at("pos").at(0).get<float>(), 0, a.at("pos").at(1).get<float>()});
-    Trigger(area, Vec(a.at("triggerSize")));
+    Trigger(area, JsonVec3(a.at("triggerSize")));
     Slab(est + " Cash Area Mat", &area, {0, 0.02f, 0}, {2.2f, 0.03f, 2.2f}, {0.2f, 0.45f, 0.25f, 1},
          false);
     // Twenty slots in stacks of four: the filled ones are always the first.
@@ -200,7 +197,7 @@ class ParkBuilder {
     }
     auto& script = area.AddComponent<CollectionAreaScript>();
     script.cashPileParent = &pile;
-    script.cashBoxOffSet = Vec(a.at("cashBoxOffSet"));
+    script.cashBoxOffSet = JsonVec3(a.at("cashBoxOffSet"));
     return area;
   }
 
@@ -210,12 +207,12 @@ class ParkBuilder {
     pad.SetTag("upgradationArea");
     pad.transform().SetLocalPosition(
         {u.at("pos").at(0).get<float>(), 0, u.at("pos").at(1).get<float>()});
-    Trigger(pad, Vec(u.at("triggerSize")));
+    Trigger(pad, JsonVec3(u.at("triggerSize")));
     Slab(est + " Upgrade Pad Mat", &pad, {0, 0.02f, 0}, {2, 0.03f, 2}, {0.25f, 0.4f, 0.85f, 1},
          false);
     GameObject& zone = Make(est + " Fuel And Upgrade Zone", &pad);
     zone.SetTag("upgradateAndEnergyArea");
-    Trigger(zone, Vec(u.at("menuTriggerSize")));
+    Trigger(zone, JsonVec3(u.at("menuTriggerSize")));
   }
 
   void BuildSite(const json& s) {
@@ -265,7 +262,7 @@ class ParkBuilder {
     site.SetTag("propertyBase");
     site.transform().SetLocalPosition(at);
     site.transform().SetLocalEulerAngles({0, yaw, 0});
-    Trigger(site, Vec(cfg.at("triggerSize")));
+    Trigger(site, JsonVec3(cfg.at("triggerSize")));
     auto& pb = site.AddComponent<PropertyBase>();
     pb.propertyType = type;
     pb.completeProperty = &est;
@@ -273,8 +270,8 @@ class ParkBuilder {
     Make(siteName + " Panel Anchor", &site)
         .transform()
         .SetLocalPosition({0, cfg.at("anchorHeight").get<float>(), 0});
-    Slab(siteName + " Pad", &site, {0, 0.02f, 0}, Vec(cfg.at("padSize")), {0.95f, 0.85f, 0.3f, 1},
-         false);
+    Slab(siteName + " Pad", &site, {0, 0.02f, 0}, JsonVec3(cfg.at("padSize")),
+         {0.95f, 0.85f, 0.3f, 1}, false);
     Make(siteName + " Pay Point", &site);  // last child: where the player stands to pay
     site.SetActive(level == 0);
 

@@ -12,15 +12,12 @@
 #include "engine/ui/Text.h"
 #include "game/building/PBaseCanvasHandler.h"
 #include "game/cash/CashObjMover.h"
+#include "game/content/ContentValues.h"
 #include "game/core/ReferenceManager.h"
 
 namespace fairground {
 
 namespace {
-
-engine::Vec3 Vec(const nlohmann::json& j) {
-  return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
-}
 
 constexpr engine::Color kCashGreen{0.35f, 0.78f, 0.35f, 1};
 
@@ -48,11 +45,6 @@ std::shared_ptr<engine::Material> ParkPalette::operator()(const engine::Color& c
   return paint;
 }
 
-engine::Color ColorFrom(const nlohmann::json& rgb) {
-  return {rgb.at(0).get<float>(), rgb.at(1).get<float>(), rgb.at(2).get<float>(),
-          rgb.size() > 3 ? rgb.at(3).get<float>() : 1.0f};
-}
-
 engine::GameObject& AddPrimitive(engine::Engine& engine, ParkPalette& palette,
                                  engine::GameObject& parent, const std::string& name,
                                  const nlohmann::json& part) {
@@ -61,10 +53,10 @@ engine::GameObject& AddPrimitive(engine::Engine& engine, ParkPalette& palette,
   if (!kind || *kind == engine::MeshKind::Named)
     throw std::runtime_error("park look '" + name + "' has an unknown mesh '" + mesh + "'");
   auto& o = engine.CreateObject(name, &parent);
-  o.transform().SetLocalPosition(Vec(part.at("pos")));
-  o.transform().SetLocalScale(Vec(part.at("scale")));
-  if (part.contains("rot")) o.transform().SetLocalEulerAngles(Vec(part.at("rot")));
-  o.AddComponent<engine::MeshRenderer>(*kind, palette(ColorFrom(part.at("color"))));
+  o.transform().SetLocalPosition(JsonVec3(part.at("pos")));
+  o.transform().SetLocalScale(JsonVec3(part.at("scale")));
+  if (part.contains("rot")) o.transform().SetLocalEulerAngles(JsonVec3(part.at("rot")));
+  o.AddComponent<engine::MeshRenderer>(*kind, palette(JsonColor(part.at("color"))));
   return o;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/content/Assets.h"
+#include "game/content/ContentValues.h"
 #include "game/content/TreeModels.h"
 #include "game/core/ReferenceManager.h"
 #include "game/trees/TreeClass.h"
@@ -20,10 +21,6 @@ namespace fairground {
 namespace {
 
 constexpr const char* kAxeHitDetector = "Axe Hit Detector";
-
-engine::Vec3 V3(const nlohmann::json& j) {
-  return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
-}
 
 engine::GameObject* Lookup(engine::Engine& engine, NamedObjects& named, const std::string& name) {
   auto it = named.find(name);
@@ -66,10 +63,10 @@ void BuildTreeContent(engine::Engine& engine, NamedObjects& named) {
 
   for (const auto& r : doc.at("regions")) {
     auto& regionObj = engine.CreateObject(r.at("name").get<std::string>(), &root);
-    regionObj.transform().SetPosition(V3(r.at("center")));
+    regionObj.transform().SetPosition(JsonVec3(r.at("center")));
     auto& volume = regionObj.AddComponent<engine::BoxCollider>();
     volume.isTrigger = true;
-    volume.size = V3(r.at("size"));
+    volume.size = JsonVec3(r.at("size"));
     auto& region = regionObj.AddComponent<TreeRegionChecker>();
     named[regionObj.name()] = &regionObj;
     for (const auto& t : r.at("trees")) {

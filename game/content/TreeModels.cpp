@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/content/ContentValues.h"
 #include "game/trees/CashObjTreeEffect.h"
 #include "game/trees/CashSpawnerForTree.h"
 #include "game/trees/TreeClass.h"
@@ -17,18 +18,9 @@ namespace fairground {
 
 namespace {
 
-engine::Vec3 V3(const nlohmann::json& j) {
-  return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
-}
-
-engine::Color Rgba(const nlohmann::json& j) {
-  return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(),
-          j.size() > 3 ? j.at(3).get<float>() : 1.0f};
-}
-
 std::shared_ptr<engine::Material> Coloured(const std::string& name, const nlohmann::json& colour) {
   auto m = engine::Material::Create(name);
-  m->SetColor(Rgba(colour));
+  m->SetColor(JsonColor(colour));
   return m;
 }
 
@@ -78,8 +70,8 @@ engine::GameObject& BuildTree(engine::Engine& engine, const nlohmann::json& doc,
   root.transform().SetLocalEulerAngles({0, yaw, 0});
   auto& own = root.AddComponent<engine::BoxCollider>();
   own.isTrigger = true;
-  own.size = V3(look.at("trigger").at("size"));
-  own.center = V3(look.at("trigger").at("center"));
+  own.size = JsonVec3(look.at("trigger").at("size"));
+  own.center = JsonVec3(look.at("trigger").at("center"));
   auto& tree = root.AddComponent<TreeClass>();
   tree.treeType = type;
 
@@ -110,7 +102,7 @@ engine::GameObject& BuildTree(engine::Engine& engine, const nlohmann::json& doc,
          {logD, logH * 0.5f, logD});
     const auto& crown = crowns.at("parts").at(static_cast<std::size_t>(i));
     Mesh(engine, "Crown", log, crownKind, pine ? materials.crown3 : materials.crown2,
-         {0, crown.at("lift").get<float>(), 0}, V3(crown.at("size")));
+         {0, crown.at("lift").get<float>(), 0}, JsonVec3(crown.at("size")));
     tree.treeParts.push_back(&log);
   }
 
@@ -151,7 +143,7 @@ engine::GameObject& BuildCashNoteTemplate(engine::Engine& engine, const nlohmann
   for (const auto& key : note.at("curve"))
     effect.newCurve.keys.emplace_back(key.at(0).get<float>(), key.at(1).get<float>());
   Mesh(engine, "Note Mesh", root, engine::MeshKind::Box, Coloured("Cash Note", note.at("color")),
-       {}, V3(note.at("size")))
+       {}, JsonVec3(note.at("size")))
       .GetComponent<engine::MeshRenderer>()
       ->castShadows = false;
   return root;

@@ -8,21 +8,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/content/ContentValues.h"
 
 namespace fairground {
 
 namespace {
-
-engine::Vec2 V2(const nlohmann::json& j, engine::Vec2 fallback) {
-  if (!j.is_array() || j.size() != 2) return fallback;
-  return {j[0].get<float>(), j[1].get<float>()};
-}
-
-engine::Color Rgba(const nlohmann::json& j, engine::Color fallback) {
-  if (!j.is_array() || j.size() < 3) return fallback;
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-          j.size() > 3 ? j[3].get<float>() : 1.0f};
-}
 
 void BuildWidget(engine::Engine& engine, const nlohmann::json& w, engine::GameObject& canvas,
                  NamedObjects& out) {
@@ -40,24 +30,24 @@ void BuildWidget(engine::Engine& engine, const nlohmann::json& w, engine::GameOb
   if (w.value("stretch", false)) {
     rect.Stretch();
   } else {
-    engine::Vec2 anchor = V2(w.value("anchor", nlohmann::json()), {0.5f, 0.5f});
-    rect.anchorMin = V2(w.value("anchorMin", nlohmann::json()), anchor);
-    rect.anchorMax = V2(w.value("anchorMax", nlohmann::json()), anchor);
-    rect.pivot = V2(w.value("pivot", nlohmann::json()), {0.5f, 0.5f});
-    rect.anchoredPosition = V2(w.value("pos", nlohmann::json()), {});
-    rect.sizeDelta = V2(w.value("size", nlohmann::json()), {100, 100});
+    engine::Vec2 anchor = JsonVec2(w.value("anchor", nlohmann::json()), {0.5f, 0.5f});
+    rect.anchorMin = JsonVec2(w.value("anchorMin", nlohmann::json()), anchor);
+    rect.anchorMax = JsonVec2(w.value("anchorMax", nlohmann::json()), anchor);
+    rect.pivot = JsonVec2(w.value("pivot", nlohmann::json()), {0.5f, 0.5f});
+    rect.anchoredPosition = JsonVec2(w.value("pos", nlohmann::json()), {});
+    rect.sizeDelta = JsonVec2(w.value("size", nlohmann::json()), {100, 100});
   }
   if (w.contains("image")) {
     const auto& i = w["image"];
     auto& image = go.AddComponent<engine::Image>(i.value("sprite", std::string()));
-    image.color = Rgba(i.value("color", nlohmann::json()), engine::Color::White());
+    image.color = JsonColor(i.value("color", nlohmann::json()), engine::Color::White());
     image.raycastTarget = i.value("raycast", true);
   }
   if (w.contains("text")) {
     const auto& t = w["text"];
     auto& text =
         go.AddComponent<engine::Text>(t.value("value", std::string()), t.value("size", 40));
-    text.color = Rgba(t.value("color", nlohmann::json()), engine::Color::Black());
+    text.color = JsonColor(t.value("color", nlohmann::json()), engine::Color::Black());
     text.raycastTarget = false;
   }
   if (w.value("button", false)) go.AddComponent<engine::Button>();
