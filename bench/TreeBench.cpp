@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "game/content/GameAssets.h"
 #include "game/content/TreeContent.h"
 #include "game/persistence/JsonHelper.h"
 #include "game/trees/TreesHandler.h"
@@ -48,10 +49,11 @@ void BM_ParkTreesIdleFrame(benchmark::State& state) {
     engine::EngineOptions options;
     options.dataFolder = dir;
     engine::Engine engine(options);
-    engine.RegisterScene("Trees", [](engine::Engine& e, engine::Scene&) {
-      fairground::NamedObjects named;
-      fairground::BuildTreeContent(e, named);
-    });
+    engine.RegisterScene(
+        "Trees", [assets = fairground::GameAssets::Load()](engine::Engine& e, engine::Scene&) {
+          fairground::NamedObjects named;
+          fairground::BuildTreeContent(e, *assets, named);
+        });
     engine.LoadScene("Trees");
     for (int i = 0; i < 120; ++i) engine.Step(1.0 / 60);
     for (auto _ : state) engine.Step(1.0 / 60);

@@ -33,6 +33,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/storage/DataFolder.h"
+#include "game/GameHost.h"
 #include "game/content/GameScenes.h"
 
 namespace fairground::desktop {
@@ -218,20 +219,25 @@ int RunDesktop(const DesktopOptions& options) {
   Gamepads pads;
   pads.OpenAll();
 
-  engine::EngineOptions engineOptions;
-  engineOptions.dataFolder = dataFolder;
+  // The desktop's services: SDL sound and rumble, links through the desktop's browser.
+  GameHostOptions hostOptions;
+  hostOptions.dataFolder = dataFolder;
   // Unattended runs are repeatable; a played game gets a fresh park each time.
-  if (!options.unattended()) engineOptions.seed = std::random_device{}();
-  auto engine = std::make_unique<engine::Engine>(engineOptions);
-  auto& services = engine->GetSystem<engine::PlatformServices>();
-  services.SetHaptics(std::make_unique<SdlHaptics>(pads));
-  services.SetUrlOpener(std::make_unique<XdgUrlOpener>());
-  if (auto audio = SdlAudioOutput::Open())
-    engine->GetSystem<engine::AudioSystem>().SetOutput(std::move(audio));
+  if (!options.unattended()) hostOptions.seed = std::random_device{}();
+  hostOptions.haptics = std::make_unique<SdlHaptics>(pads);
+  hostOptions.urls = std::make_unique<XdgUrlOpener>();
+  hostOptions.audio = SdlAudioOutput::Open();
+  std::unique_ptr<GameHost> host;
+  try {
+    host = std::make_unique<GameHost>(std::move(hostOptions));
+  } catch (const std::exception& e) {
+    std::cerr << "fairground: " << e.what() << "\n";
+    return 1;
+  }
+  engine::Engine* engine = &host->engine();
   engine->GetSystem<GameSoundSystem>();  // before the load, so the sounds are on the sources
-  RegisterGameScenes(*engine);
   // Until the main menu exists the window opens straight on the park.
-  engine->LoadScene(kGameScene);
+  host->LoadScene(kGameScene);
   AddSyntheticPark(*engine, options.synthetic);
 
   DesktopInput input(*engine, pads);
@@ -329,7 +335,7 @@ int RunDesktop(const DesktopOptions& options) {
     SDL_GL_SwapWindow(sdl.window);
   }
 
-  if (!engine->quitRequested()) engine->Quit();
+  host->Quit();
   if (options.stats)
     std::cout << "{\"frames\": " << stats.workMs.size()
               << ", \"median_ms\": " << FrameStats::Percentile(stats.workMs, 0.5)
@@ -339,7 +345,7 @@ int RunDesktop(const DesktopOptions& options) {
               << ", \"renderers\": " << frame.renderers << ", \"culled\": " << frame.culled
               << ", \"shadows\": " << frame.shadows.size() << ", \"size\": \""
               << surface.drawableSize.x << "x" << surface.drawableSize.y << "\"}\n";
-  engine.reset();
+  host.reset();
   renderer.reset();  // while the context is still current
   return exitCode;
 }

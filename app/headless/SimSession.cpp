@@ -15,7 +15,7 @@
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRegistry.h"
-#include "game/content/GameScenes.h"
+#include "game/GameHost.h"
 #include "game/trees/TreeClass.h"
 
 namespace fairground::sim {
@@ -41,11 +41,14 @@ void SimSession::Emit(nlohmann::json line) {
 }
 
 void SimSession::Start() {
-  engine::EngineOptions o;
+  GameHostOptions o;
   o.dataFolder = dataFolder_;
   o.seed = options_.seed;
   o.wallClock = &wallClock_;
-  engine_ = std::make_unique<engine::Engine>(o);
+  o.assets = assets_;  // a restart reads no asset again
+  host_ = std::make_unique<GameHost>(std::move(o));
+  assets_ = host_->assets();
+  engine_ = &host_->engine();
 
   auto& services = engine_->GetSystem<engine::PlatformServices>();
   if (auto* reach = services.switchableReachability()) reach->SetOnline(online_);
@@ -63,14 +66,14 @@ void SimSession::Start() {
       Emit({{"event", "ui"}, {"object", t.gameObject().name()}, {"text", t.text()}});
     });
 
-  RegisterGameScenes(*engine_);
-  engine_->LoadScene(options_.scene);
+  host_->LoadScene(options_.scene);
 }
 
 void SimSession::Stop() {
-  if (!engine_) return;
-  if (!engine_->quitRequested()) engine_->Quit();
-  engine_.reset();
+  if (!host_) return;
+  host_->Quit();
+  host_.reset();
+  engine_ = nullptr;
 }
 
 void SimSession::StepFrame() {

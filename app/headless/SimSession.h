@@ -1,5 +1,5 @@
-// One headless run: an engine on a data folder with a manual wall clock, the game's scenes, and
-// the script actions applied to it. `restart` ends the engine and starts a new one on the same
+// One headless run: the game started through its host on a data folder with a manual wall clock,
+// and the script actions applied to it. `restart` quits the app and starts a new host on the same
 // folder, as quitting and reopening the app would.
 #pragma once
 
@@ -17,6 +17,11 @@
 namespace engine {
 class Engine;
 }
+
+namespace fairground {
+class GameHost;
+struct GameAssets;
+}  // namespace fairground
 
 namespace fairground::sim {
 
@@ -64,7 +69,9 @@ class SimSession {
   std::filesystem::path dataFolder_;
   std::ostream& out_;
   engine::ManualWallClock wallClock_;
-  std::unique_ptr<engine::Engine> engine_;
+  std::shared_ptr<const GameAssets> assets_;
+  std::unique_ptr<GameHost> host_;
+  engine::Engine* engine_ = nullptr;  // the host's
   int logSink_ = 0;
   bool automaticAds_ = true;
   bool online_ = true;

@@ -23,8 +23,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/content/Assets.h"
 #include "game/content/ContentValues.h"
+#include "game/content/GameAssets.h"
 #include "game/core/ReferenceManager.h"
 #include "game/core/UIManager.h"
 #include "game/player/AvatarAnimationEvents.h"
@@ -192,13 +192,11 @@ AvatarParts BuildAvatar(engine::Engine& engine, const json& tuning, const json& 
 
 }  // namespace
 
-void BuildAvatarContent(engine::Engine& engine, NamedObjects& named) {
-  const json tuning = LoadJsonAsset("player.json");
-  auto loaded = engine::LoadAnimatorController(AssetPath("animation/avatar.json"));
-  if (!loaded) throw std::runtime_error(loaded.error());
+void BuildAvatarContent(engine::Engine& engine, const GameAssets& assets, NamedObjects& named) {
+  const json& tuning = assets.player;
 
   Shared shared;
-  shared.controller = loaded.controller();
+  shared.controller = assets.avatarController;
   shared.cashClip = CashJingle();
   shared.camera = &NamedObject(named, "Main Camera");
 

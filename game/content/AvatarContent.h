@@ -6,6 +6,8 @@
 
 namespace fairground {
 
-void BuildAvatarContent(engine::Engine& engine, NamedObjects& named);
+struct GameAssets;
+
+void BuildAvatarContent(engine::Engine& engine, const GameAssets& assets, NamedObjects& named);
 
 }  // namespace fairground

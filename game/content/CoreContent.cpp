@@ -10,8 +10,8 @@
 #include "engine/ui/Text.h"
 #include "game/ads/QuillorAdManage.h"
 #include "game/ads/SimulatedAdPanel.h"
-#include "game/content/Assets.h"
 #include "game/content/ContentValues.h"
+#include "game/content/GameAssets.h"
 #include "game/core/ConstantsManager.h"
 #include "game/core/EconomyManager.h"
 #include "game/core/GameManager.h"
@@ -33,27 +33,29 @@ T* Get(NamedObjects& named, const std::string& name) {
   return NamedObject(named, name).GetComponent<T>();
 }
 
-// The services that live across scene loads are made once, by whichever scene comes first.
-void BuildKeptServices(engine::Engine& engine, const nlohmann::json& config) {
+}  // namespace
+
+void BuildKeptServices(engine::Engine& engine, const GameAssets& assets) {
+  // Made switched off and filled in first, so that their Awake (which keeps them alive across
+  // scene loads) sees the finished component.
   if (!engine.FindObjectOfType<QuillorAdManage>(true)) {
     auto& adsObj = engine.CreateObject("Ad Manager");
+    adsObj.SetActive(false);
     auto& ads = adsObj.AddComponent<QuillorAdManage>();
-    const auto& a = config.at("ads");
+    const auto& a = assets.game.at("ads");
     ads.isTesing = a.value("isTesing", true);
     ads.androidInterstitialAdId = a.value("androidInterstitialAdId", "");
     ads.iosInterstitialAdId = a.value("iosInterstitialAdId", "");
     ads.androidRewardAdId = a.value("androidRewardAdId", "");
     ads.iosRewardedAdId = a.value("iosRewardedAdId", "");
+    adsObj.SetActive(true);
   }
   if (!engine.FindObjectOfType<AnalyticsReporter>(true))
     engine.CreateObject("Analytics").AddComponent<AnalyticsReporter>();
 }
 
-}  // namespace
-
-void BuildCoreContent(engine::Engine& engine, NamedObjects& named) {
-  const nlohmann::json config = LoadJsonAsset("game.json");
-  BuildKeptServices(engine, config);
+void BuildCoreContent(engine::Engine& engine, const GameAssets& assets, NamedObjects& named) {
+  const nlohmann::json& config = assets.game;
 
   auto& services = engine.CreateObject("Platform Services");
   engine.CreateObject("Social Start-up", &services).AddComponent<SocialSdkInitializer>();
@@ -75,7 +77,7 @@ void BuildCoreContent(engine::Engine& engine, NamedObjects& named) {
   named["Main Camera"] = &camObj;
 
   // HUD, loading overlay and the ad panel.
-  BuildCanvases(engine, LoadJsonAsset("ui/hud.json"), named);
+  BuildCanvases(engine, assets.hud, named);
   auto& adHost = engine.CreateObject("Ad Presenter");
   auto& adPanel = adHost.AddComponent<SimulatedAdPanel>();
   adPanel.panel = &NamedObject(named, "Ad Panel");

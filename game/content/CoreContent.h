@@ -6,6 +6,11 @@
 
 namespace fairground {
 
-void BuildCoreContent(engine::Engine& engine, NamedObjects& named);
+struct GameAssets;
+
+// The services that live across scene loads (the ad manager, the analytics reporter), made once
+// when the game starts; a second call finds them and makes nothing.
+void BuildKeptServices(engine::Engine& engine, const GameAssets& assets);
+void BuildCoreContent(engine::Engine& engine, const GameAssets& assets, NamedObjects& named);
 
 }  // namespace fairground

@@ -5,22 +5,23 @@
 #include "engine/core/Engine.h"
 #include "game/content/AvatarContent.h"
 #include "game/content/CoreContent.h"
+#include "game/content/GameAssets.h"
 #include "game/content/ParkContent.h"
 #include "game/content/TreeContent.h"
 
 namespace fairground {
 
-void RegisterGameScenes(engine::Engine& engine) {
+void RegisterGameScenes(engine::Engine& engine, std::shared_ptr<const GameAssets> assets) {
   engine.RegisterScene(kMainMenuScene, [](engine::Engine& e, engine::Scene&) {
     e.CreateObject("Main Menu Canvas");
   });
-  engine.RegisterScene(kGameScene, [](engine::Engine& e, engine::Scene&) {
+  engine.RegisterScene(kGameScene, [assets](engine::Engine& e, engine::Scene&) {
     // Order matters only for wiring: each step may look up what the earlier ones named.
     NamedObjects named;
-    BuildCoreContent(e, named);
-    BuildParkContent(e, named);
-    BuildAvatarContent(e, named);
-    BuildTreeContent(e, named);
+    BuildCoreContent(e, *assets, named);
+    BuildParkContent(e, *assets, named);
+    BuildAvatarContent(e, *assets, named);
+    BuildTreeContent(e, *assets, named);
   });
 }
 

@@ -1,5 +1,8 @@
 // Registers the game's two scenes, "Main Menu" and "Game", with the engine, in build order.
+// The game starts through GameHost, which calls this once with the assets it read.
 #pragma once
+
+#include <memory>
 
 namespace engine {
 class Engine;
@@ -7,9 +10,11 @@ class Engine;
 
 namespace fairground {
 
+struct GameAssets;
+
 inline constexpr const char* kMainMenuScene = "Main Menu";
 inline constexpr const char* kGameScene = "Game";
 
-void RegisterGameScenes(engine::Engine& engine);
+void RegisterGameScenes(engine::Engine& engine, std::shared_ptr<const GameAssets> assets);
 
 }  // namespace fairground

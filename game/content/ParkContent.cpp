@@ -18,8 +18,8 @@
 #include "game/building/UpgradationData.h"
 #include "game/cash/CollectionAreaScript.h"
 #include "game/cash/JerkEffect.h"
-#include "game/content/Assets.h"
 #include "game/content/ContentValues.h"
+#include "game/content/GameAssets.h"
 #include "game/content/ParkTemplates.h"
 #include "game/core/GameManager.h"
 #include "game/core/ReferenceManager.h"
@@ -55,16 +55,16 @@ EstablishmentCategory CategoryFrom(const std::string& name) {
 
 class ParkBuilder {
  public:
-  ParkBuilder(engine::Engine& engine, NamedObjects& named, const json& layout)
+  ParkBuilder(engine::Engine& engine, NamedObjects& named, const GameAssets& assets)
       : engine_(engine),
         named_(named),
-        layout_(layout),
+        assets_(assets),
+        layout_(assets.layout),
         gm_(*Named(named, "Game Manager").GetComponent<GameManager>()),
         refs_(*Named(named, "Reference Manager").GetComponent<ReferenceManager>()) {}
 
   void Build() {
-    gm_.upgradationDataObject = std::make_shared<const UpgradationDataObject>(
-        UpgradationDataObject::FromJson(LoadJsonAsset("economy/upgrades.json")));
+    gm_.upgradationDataObject = assets_.upgrades;
     BuildParkTemplates(engine_, palette_, refs_, named_);
     Named(named_, "Cash Box").AddComponent<JerkEffect>().SetEnabled(false);
     cashJingle_ = engine::SynthesizeSequence(
@@ -301,6 +301,7 @@ class ParkBuilder {
 
   engine::Engine& engine_;
   NamedObjects& named_;
+  const GameAssets& assets_;
   const json& layout_;
   GameManager& gm_;
   ReferenceManager& refs_;
@@ -314,9 +315,8 @@ class ParkBuilder {
 
 }  // namespace
 
-void BuildParkContent(engine::Engine& engine, NamedObjects& named) {
-  const json layout = LoadJsonAsset("park/layout.json");
-  ParkBuilder(engine, named, layout).Build();
+void BuildParkContent(engine::Engine& engine, const GameAssets& assets, NamedObjects& named) {
+  ParkBuilder(engine, named, assets).Build();
 }
 
 }  // namespace fairground

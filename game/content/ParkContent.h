@@ -7,6 +7,8 @@
 
 namespace fairground {
 
-void BuildParkContent(engine::Engine& engine, NamedObjects& named);
+struct GameAssets;
+
+void BuildParkContent(engine::Engine& engine, const GameAssets& assets, NamedObjects& named);
 
 }  // namespace fairground

@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/content/Assets.h"
 #include "game/content/ContentValues.h"
+#include "game/content/GameAssets.h"
 #include "game/content/TreeModels.h"
 #include "game/core/ReferenceManager.h"
 #include "game/trees/TreeClass.h"
@@ -29,9 +29,9 @@ engine::GameObject* Lookup(engine::Engine& engine, NamedObjects& named, const st
 
 }  // namespace
 
-void BuildTreeContent(engine::Engine& engine, NamedObjects& named) {
-  const nlohmann::json doc = LoadJsonAsset("park/trees.json");
-  const nlohmann::json game = LoadJsonAsset("game.json");
+void BuildTreeContent(engine::Engine& engine, const GameAssets& assets, NamedObjects& named) {
+  const nlohmann::json& doc = assets.trees;
+  const nlohmann::json& game = assets.game;
   const TreeMaterials materials = MakeTreeMaterials(doc);
 
   // The registry first: it must have read the tree-state file before any tree activates (the

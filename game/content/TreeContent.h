@@ -6,6 +6,8 @@
 
 namespace fairground {
 
-void BuildTreeContent(engine::Engine& engine, NamedObjects& named);
+struct GameAssets;
+
+void BuildTreeContent(engine::Engine& engine, const GameAssets& assets, NamedObjects& named);
 
 }  // namespace fairground

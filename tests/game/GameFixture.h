@@ -14,6 +14,7 @@
 #include "engine/services/PlatformServices.h"
 #include "engine/services/SimulatedAdNetwork.h"
 #include "engine/storage/Preferences.h"
+#include "game/GameHost.h"
 #include "game/content/GameScenes.h"
 
 namespace fairground::testing {
@@ -33,26 +34,38 @@ class GameFixture : public ::testing::Test {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
   }
   void TearDown() override {
-    engine_.reset();
+    host_.reset();
     std::filesystem::remove_all(dir_);
   }
 
-  // Starts the app; `beforeLoad` may set preferences or services before the scene is built.
+  // Starts the app through the game's host; `beforeLoad` may set preferences or services
+  // before the scene is built.
   void Boot(const std::function<void(engine::Engine&)>& beforeLoad = {}) {
-    engine::EngineOptions o;
+    StartHost();
+    if (beforeLoad) beforeLoad(*engine_);
+    ASSERT_TRUE(host_->LoadScene(kGameScene));
+  }
+  // The host alone, no scene loaded yet (for a test that builds a scene of its own).
+  void StartHost() {
+    GameHostOptions o;
     o.dataFolder = dir_;
     o.seed = 7;
     o.wallClock = &wallClock_;
-    engine_ = std::make_unique<engine::Engine>(o);
-    RegisterGameScenes(*engine_);
-    if (beforeLoad) beforeLoad(*engine_);
-    ASSERT_TRUE(engine_->LoadScene(kGameScene));
+    o.assets = assets_;  // read once per test, kept across restarts
+    host_ = std::make_unique<GameHost>(std::move(o));
+    assets_ = host_->assets();
+    engine_ = &host_->engine();
   }
   // Quits the app and starts it again on the same data folder.
   void Restart(const std::function<void(engine::Engine&)>& beforeLoad = {}) {
-    engine_->Quit();
-    engine_.reset();
+    host_->Quit();
+    Drop();
     Boot(beforeLoad);
+  }
+  // Ends the running app without quitting it, as a crash or a killed process would.
+  void Drop() {
+    host_.reset();
+    engine_ = nullptr;
   }
 
   void Frame() {
@@ -83,7 +96,9 @@ class GameFixture : public ::testing::Test {
 
   std::filesystem::path dir_;
   engine::ManualWallClock wallClock_;
-  std::unique_ptr<engine::Engine> engine_;
+  std::shared_ptr<const GameAssets> assets_;
+  std::unique_ptr<GameHost> host_;
+  engine::Engine* engine_ = nullptr;  // the host's
 };
 
 }  // namespace fairground::testing

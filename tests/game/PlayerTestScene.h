@@ -25,7 +25,7 @@ class PlayerScene : public GameFixture {
   // Boots at park level `level` with avatar `selectCh` (1 male) and waits until it plays.
   void BootPlaying(int level = 0, int selectCh = 0) {
     if (engine_) {  // a table of cases boots afresh each time
-      engine_.reset();
+      Drop();
       std::filesystem::remove_all(dir_);
       std::filesystem::create_directories(dir_);
     }

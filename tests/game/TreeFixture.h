@@ -59,7 +59,7 @@ class TreeFixture : public GameFixture {
 
   // Drops the running app and its data folder, for a table case that needs a fresh install.
   void Wipe() {
-    engine_.reset();
+    Drop();
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

@@ -93,9 +93,7 @@ TEST_F(TreeStateFileTest, FileThatDoesNotMatchTheParkIsRepairedAndWritten) {
 
 TEST_F(TreeStateFileTest, RegistryIsReadBeforeTheFirstTreeWhateverTheCreationOrder) {
   WriteStateFile(StagesJson({1}));
-  engine::EngineOptions o;
-  o.dataFolder = dir_;
-  engine_ = std::make_unique<engine::Engine>(o);
+  StartHost();
   engine_->prefs().SetInt("first", 1);
   engine_->RegisterScene("Trees First", [](engine::Engine& e, engine::Scene&) {
     const auto doc = LoadJsonAsset("park/trees.json");

@@ -1,0 +1,38 @@
+#include "game/GameHost.h"
+
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/services/PlatformServices.h"
+#include "game/content/CoreContent.h"
+#include "game/content/GameAssets.h"
+#include "game/content/GameScenes.h"
+
+namespace fairground {
+
+GameHost::GameHost(GameHostOptions options)
+    : assets_(options.assets ? std::move(options.assets) : GameAssets::Load()) {
+  engine::EngineOptions e;
+  e.dataFolder = options.dataFolder;
+  e.seed = options.seed;
+  e.wallClock = options.wallClock;
+  engine_ = std::make_unique<engine::Engine>(e);
+
+  // The front end's services go in before anything could reach for the local ones.
+  auto& services = engine_->GetSystem<engine::PlatformServices>();
+  if (options.haptics) services.SetHaptics(std::move(options.haptics));
+  if (options.urls) services.SetUrlOpener(std::move(options.urls));
+  if (options.audio) engine_->GetSystem<engine::AudioSystem>().SetOutput(std::move(options.audio));
+
+  BuildKeptServices(*engine_, *assets_);
+  RegisterGameScenes(*engine_, assets_);
+}
+
+GameHost::~GameHost() = default;
+
+bool GameHost::LoadScene(std::string_view name) { return engine_->LoadScene(name); }
+
+void GameHost::Quit() {
+  if (!engine_->quitRequested()) engine_->Quit();
+}
+
+}  // namespace fairground

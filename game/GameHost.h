@@ -1,0 +1,59 @@
+// The one way the game starts: the desktop front end, the headless runner, the tests and the
+// benchmarks all make a GameHost. It creates the engine on the data folder, puts in the front
+// end's own services, reads the assets, builds the services that live across scenes (the ad
+// manager, the analytics reporter) and registers the scenes, so every entry point runs the same
+// content. What the entry point chooses (sound output, rumble, the browser; a manual wall clock;
+// the seed) comes in through GameHostOptions; what it leaves empty keeps the engine's local
+// implementation (silent audio, recorded haptics and links, the simulated ad network).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "engine/audio/AudioOutput.h"
+#include "engine/core/Engine.h"
+#include "engine/services/Platform.h"
+#include "engine/services/UrlOpener.h"
+
+namespace fairground {
+
+struct GameAssets;
+
+struct GameHostOptions {
+  // The persistent data folder; empty keeps the preferences in memory.
+  std::filesystem::path dataFolder;
+  std::uint64_t seed = engine::EngineOptions{}.seed;
+  // Not owned; the system clock when null. A runner's clock outlives its restarts.
+  engine::WallClock* wallClock = nullptr;
+  // Assets read before (a restart keeps the first read); read afresh when null.
+  std::shared_ptr<const GameAssets> assets;
+  std::unique_ptr<engine::AudioOutput> audio;
+  std::unique_ptr<engine::HapticsService> haptics;
+  std::unique_ptr<engine::UrlOpener> urls;
+};
+
+class GameHost {
+ public:
+  // Throws std::runtime_error naming the asset when one is missing or broken.
+  explicit GameHost(GameHostOptions options = {});
+  // Ends the engine as it is; call Quit() first for an orderly way out of the app.
+  ~GameHost();
+  GameHost(const GameHost&) = delete;
+  GameHost& operator=(const GameHost&) = delete;
+
+  engine::Engine& engine() { return *engine_; }
+  const std::shared_ptr<const GameAssets>& assets() const { return assets_; }
+
+  // Loads "Game" or "Main Menu" (at once outside a frame); false, with a log line, when unknown.
+  bool LoadScene(std::string_view name);
+  // The way out of the app: OnApplicationQuit everywhere, once however often it is called.
+  void Quit();
+
+ private:
+  std::shared_ptr<const GameAssets> assets_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace fairground

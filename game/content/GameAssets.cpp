@@ -1,0 +1,26 @@
+#include "game/content/GameAssets.h"
+
+#include <stdexcept>
+
+#include "engine/animation/AnimatorController.h"
+#include "game/building/UpgradationData.h"
+#include "game/content/Assets.h"
+
+namespace fairground {
+
+std::shared_ptr<const GameAssets> GameAssets::Load() {
+  auto assets = std::make_shared<GameAssets>();
+  assets->game = LoadJsonAsset("game.json");
+  assets->hud = LoadJsonAsset("ui/hud.json");
+  assets->layout = LoadJsonAsset("park/layout.json");
+  assets->trees = LoadJsonAsset("park/trees.json");
+  assets->player = LoadJsonAsset("player.json");
+  assets->upgrades = std::make_shared<const UpgradationDataObject>(
+      UpgradationDataObject::FromJson(LoadJsonAsset("economy/upgrades.json")));
+  auto loaded = engine::LoadAnimatorController(AssetPath("animation/avatar.json"));
+  if (!loaded) throw std::runtime_error(loaded.error());
+  assets->avatarController = loaded.controller();
+  return assets;
+}
+
+}  // namespace fairground

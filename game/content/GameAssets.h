@@ -1,0 +1,30 @@
+// The game's data assets, read once by the host and handed to every scene build: the tuning,
+// the HUD description, the park layout and its trees, the player tuning, the upgrade table and
+// the avatar's animation controller. A restart or a second load of a scene reads no file again.
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class AnimatorController;
+}
+
+namespace fairground {
+
+class UpgradationDataObject;
+
+struct GameAssets {
+  nlohmann::json game;                                                 // game.json
+  nlohmann::json hud;                                                  // ui/hud.json
+  nlohmann::json layout;                                               // park/layout.json
+  nlohmann::json trees;                                                // park/trees.json
+  nlohmann::json player;                                               // player.json
+  std::shared_ptr<const UpgradationDataObject> upgrades;               // economy/upgrades.json
+  std::shared_ptr<const engine::AnimatorController> avatarController;  // animation/avatar.json
+
+  // Reads every asset; throws std::runtime_error naming the file that is missing or wrong.
+  static std::shared_ptr<const GameAssets> Load();
+};
+
+}  // namespace fairground
