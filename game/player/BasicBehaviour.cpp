@@ -53,10 +53,17 @@ bool BasicBehaviour::IsGrounded() const {
   const float r = colExtents.x;
   if (r <= 0) return false;
   auto& physics = engine().GetSystem<engine::PhysicsWorld>();
-  engine::Vec3 origin = transform().position() + engine::Vec3::Up() * (2 * r);
+  const engine::Vec3 feet = transform().position();
+  // The sphere's lowest point sweeps the centre line from r above the feet to 0.2 below them;
+  // a ray along that line answers for an avatar standing on something (~1 us). A sweep that
+  // ends inside the ground runs Bullet's penetration solver (~30 us), so the sphere only goes
+  // out when nothing is under the centre: over an edge, or in the air, where it meets nothing.
+  if (physics.Raycast(feet + engine::Vec3::Up() * r, engine::Vec3::Down(), r + 0.2f,
+                      engine::QueryTriggers::Ignore, ~0u, &gameObject()))
+    return true;
   return physics
-      .SphereCast(origin, r, engine::Vec3::Down(), r + 0.2f, engine::QueryTriggers::Ignore, ~0u,
-                  &gameObject())
+      .SphereCast(feet + engine::Vec3::Up() * (2 * r), r, engine::Vec3::Down(), r + 0.2f,
+                  engine::QueryTriggers::Ignore, ~0u, &gameObject())
       .has_value();
 }
 

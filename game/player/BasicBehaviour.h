@@ -43,7 +43,10 @@ class BasicBehaviour : public engine::Component {
   void LateUpdate() override;
 
   void MovePlayerAgain() { stopPlayer = false; }
-  // Sphere cast just below the feet, ignoring the avatar's own colliders.
+  // Something under the feet: a sphere of the collider's radius swept from 2r above the feet to
+  // 0.2 below them hits anything but the avatar's own colliders. Asked every frame and every
+  // physics step. Cost: one ray (~1 us) while standing on something; the sweep (~30 us if it
+  // ends in contact) only when nothing is under the avatar's centre.
   bool IsGrounded() const;
   bool IsMoving() const { return h != 0 || v != 0; }
   bool IsHorizontalMoving() const { return h != 0; }

@@ -124,6 +124,36 @@ TEST_F(PlayerLocomotionTest, TheAvatarWalksWhereTheJoystickPointsSeenFromTheCame
   EXPECT_TRUE(basic().IsGrounded());
 }
 
+// The ground probe reaches 0.2 below the feet and covers the collider's whole footprint, not just
+// the point under its centre: an avatar whose centre hangs past a ledge still stands on it.
+TEST_F(PlayerLocomotionTest, GroundedMeansSomethingWithinReachUnderTheFootprint) {
+  BootPlaying(0);
+  const float r = basic().colExtents.x;
+  ASSERT_GT(r, 0.1f);
+  // A crate 3 m high whose top face ends at x = 10; the park's ground is far below it.
+  auto& crate = engine().CreateObject("Test Crate");
+  crate.transform().SetPosition({8, 1.5f, 0});
+  crate.AddComponent<engine::BoxCollider>().size = {4, 3, 4};
+  struct Case {
+    const char* story;
+    engine::Vec3 feet;
+    bool grounded;
+  };
+  for (Case c : {
+           Case{"on the park's ground", {0, 0.02f, 0}, true},
+           Case{"0.15 above the ground", {0, 0.15f, 0}, true},
+           Case{"0.3 above the ground", {0, 0.3f, 0}, false},
+           Case{"in the air", {0, 2, 0}, false},
+           Case{"on the crate", {9, 3.02f, 0}, true},
+           Case{"centre past the crate's edge, footprint on it", {10 + r * 0.5f, 3.02f, 0}, true},
+           Case{"clear of the crate's edge", {10 + r * 1.5f, 3.02f, 0}, false},
+       }) {
+    SCOPED_TRACE(c.story);
+    avatar().transform().SetPosition(c.feet);
+    EXPECT_EQ(basic().IsGrounded(), c.grounded);
+  }
+}
+
 TEST_F(PlayerLocomotionTest, JoystickDragGivesClampedAxesAndResets) {
   BootPlaying(0);
   auto& stickArea = *Object("Joystick");
