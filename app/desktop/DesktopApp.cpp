@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "app/desktop/DesktopInput.h"
-#include "app/desktop/GameSounds.h"
 #include "app/desktop/Gamepads.h"
 #include "app/desktop/GlRenderer.h"
 #include "app/desktop/Screenshot.h"
@@ -235,7 +234,6 @@ int RunDesktop(const DesktopOptions& options) {
     return 1;
   }
   engine::Engine* engine = &host->engine();
-  engine->GetSystem<GameSoundSystem>();  // before the load, so the sounds are on the sources
   // Until the main menu exists the window opens straight on the park.
   host->LoadScene(kGameScene);
   AddSyntheticPark(*engine, options.synthetic);

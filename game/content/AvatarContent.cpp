@@ -9,7 +9,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/ClipSynthesis.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -55,13 +54,6 @@ engine::GameObject& Part(engine::Engine& engine, const std::string& name,
   o.transform().SetLocalScale(scale);
   o.AddComponent<engine::MeshRenderer>(mesh, std::move(material));
   return o;
-}
-
-// A bright coin jingle that loops while cash moves; the detector stops it.
-engine::AudioClipPtr CashJingle() {
-  return engine::SynthesizeSequence(
-      "cash", {engine::ClipRecipe::Tone(1318.5f, 0.07f, engine::Waveform::Triangle),
-               engine::ClipRecipe::Tone(1760.0f, 0.09f, engine::Waveform::Triangle)});
 }
 
 struct Shared {
@@ -137,6 +129,7 @@ AvatarParts BuildAvatar(engine::Engine& engine, const json& tuning, const json& 
 
   auto& soundObj = engine.CreateObject(prefix + " Cash Sound", &a);
   auto& cashSound = soundObj.AddComponent<engine::AudioSource>(shared.cashClip);
+  // A bright coin jingle that loops while cash moves; the detector stops it.
   cashSound.SetPlayOnAwake(false);
   cashSound.SetLoop(true);
 
@@ -197,7 +190,7 @@ void BuildAvatarContent(engine::Engine& engine, const GameAssets& assets, NamedO
 
   Shared shared;
   shared.controller = assets.avatarController;
-  shared.cashClip = CashJingle();
+  shared.cashClip = assets.sounds.Clip("Cash Pick-up");
   shared.camera = &NamedObject(named, "Main Camera");
 
   // The HUD's full-screen touch area becomes the joystick.

@@ -88,17 +88,21 @@ void BuildCoreContent(engine::Engine& engine, const GameAssets& assets, NamedObj
   auto& sounds = engine.CreateObject("Sounds");
   sounds.SetActive(false);
   named["Sounds"] = &sounds;
-  auto sound = [&](const char* name) {
+  // Each plays its clip on the game's cue; with play-on-awake they would all go off together
+  // when the root comes on.
+  auto sound = [&](const char* name, const char* clip) {
     auto& o = engine.CreateObject(name, &sounds);
     named[name] = &o;
-    return &o.AddComponent<engine::AudioSource>();
+    auto& source = o.AddComponent<engine::AudioSource>(assets.sounds.Clip(clip));
+    source.SetPlayOnAwake(false);
+    return &source;
   };
 
   // Managers and registries.
   auto& managers = engine.CreateObject("Managers");
   auto& gm = engine.CreateObject("Game Manager", &managers).AddComponent<GameManager>();
   gm.selectCh = config.value("selectCh", 0);
-  gm.notificationSound = sound("Notification Sound");
+  gm.notificationSound = sound("Notification Sound", "Notification");
   engine.CreateObject("Economy Manager", &managers).AddComponent<EconomyManager>();
   engine.CreateObject("Constants Manager", &managers).AddComponent<ConstantsManager>();
   engine.CreateObject("Data Manager", &managers).AddComponent<DataManager>().path =
@@ -119,13 +123,13 @@ void BuildCoreContent(engine::Engine& engine, const GameAssets& assets, NamedObj
   refs.playerCam = &camObj;
   refs.Sounds = &sounds;
   refs.AdObject = &NamedObject(named, "Ad Notice");
-  refs.upgradeSound = sound("Upgrade Sound");
-  refs.tapSound = sound("Tap Sound");
-  refs.refillSound = sound("Refill Sound");
-  refs.rideCreationSound = sound("Ride Creation Sound");
-  refs.cuttingSound = sound("Cutting Sound");
-  refs.cashCollectSound = sound("Cash Collect Sound");
-  refs.levelUpSound = sound("Level Up Sound");
+  refs.upgradeSound = sound("Upgrade Sound", "Upgrade");
+  refs.tapSound = sound("Tap Sound", "Tap");
+  refs.refillSound = sound("Refill Sound", "Refill");
+  refs.rideCreationSound = sound("Ride Creation Sound", "Ride Creation");
+  refs.cuttingSound = sound("Cutting Sound", "Cutting");
+  refs.cashCollectSound = sound("Cash Collect Sound", "Cash Collect");
+  refs.levelUpSound = sound("Level Up Sound", "Level Up");
 
   refs.JoyStick = &NamedObject(named, "Joystick");
 

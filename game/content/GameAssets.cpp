@@ -20,6 +20,7 @@ std::shared_ptr<const GameAssets> GameAssets::Load() {
   auto loaded = engine::LoadAnimatorController(AssetPath("animation/avatar.json"));
   if (!loaded) throw std::runtime_error(loaded.error());
   assets->avatarController = loaded.controller();
+  assets->sounds = SoundBank::FromJson(LoadJsonAsset("audio/sounds.json"));
   return assets;
 }
 

@@ -1,10 +1,13 @@
 // The game's data assets, read once by the host and handed to every scene build: the tuning,
-// the HUD description, the park layout and its trees, the player tuning, the upgrade table and
-// the avatar's animation controller. A restart or a second load of a scene reads no file again.
+// the HUD description, the park layout and its trees, the player tuning, the upgrade table, the
+// avatar's animation controller and the sound bank. A restart or a second load of a scene reads no
+// file again.
 #pragma once
 
 #include <memory>
 #include <nlohmann/json.hpp>
+
+#include "game/content/SoundBank.h"
 
 namespace engine {
 class AnimatorController;
@@ -22,6 +25,7 @@ struct GameAssets {
   nlohmann::json player;                                               // player.json
   std::shared_ptr<const UpgradationDataObject> upgrades;               // economy/upgrades.json
   std::shared_ptr<const engine::AnimatorController> avatarController;  // animation/avatar.json
+  SoundBank sounds;                                                    // audio/sounds.json
 
   // Reads every asset; throws std::runtime_error naming the file that is missing or wrong.
   static std::shared_ptr<const GameAssets> Load();

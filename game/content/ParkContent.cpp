@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/ClipSynthesis.h"
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavWalkable.h"
 #include "engine/physics/BoxCollider.h"
@@ -67,9 +66,6 @@ class ParkBuilder {
     gm_.upgradationDataObject = assets_.upgrades;
     BuildParkTemplates(engine_, palette_, refs_, named_);
     Named(named_, "Cash Box").AddComponent<JerkEffect>().SetEnabled(false);
-    cashJingle_ = engine::SynthesizeSequence(
-        "cash_jingle", {engine::ClipRecipe::Tone(1318.5f, 0.08f, engine::Waveform::Triangle),
-                        engine::ClipRecipe::Tone(1760, 0.12f, engine::Waveform::Triangle)});
 
     park_ = &Make("Park", nullptr);
     BuildGround();
@@ -243,7 +239,7 @@ class ParkBuilder {
     dph.collectionArea = &BuildCashArea(estName, est);
     BuildUpgradePad(estName, est);
     GameObject& sound = Make(estName + " Cash Sound", &est);
-    auto& source = sound.AddComponent<engine::AudioSource>(cashJingle_);
+    auto& source = sound.AddComponent<engine::AudioSource>(assets_.sounds.Clip("Till"));
     source.SetPlayOnAwake(false);
     dph.cashGenerationAudioSource = &source;
     // Its own footpath from the avenue to its front.
@@ -306,7 +302,6 @@ class ParkBuilder {
   GameManager& gm_;
   ReferenceManager& refs_;
   ParkPalette palette_;
-  engine::AudioClipPtr cashJingle_;
   GameObject* park_ = nullptr;
   GameObject* sitesRoot_ = nullptr;
   GameObject* establishmentsRoot_ = nullptr;

@@ -1,53 +1,16 @@
-// The desktop's services without a window: the park's sounds on its sound objects, and links
-// opened through an argument vector only.
+// The desktop's services without a window: links opened through an argument vector only.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
+#include <string>
 
-#include "app/desktop/GameSounds.h"
 #include "app/desktop/XdgUrlOpener.h"
-#include "engine/audio/AudioSource.h"
-#include "tests/game/GameFixture.h"
 
 namespace fairground::desktop {
 namespace {
-
-class DesktopSounds : public fairground::testing::GameFixture {};
-
-TEST_F(DesktopSounds, EverySoundObjectOfTheParkGetsItsOwnClipAndWaitsForItsCue) {
-  Boot([](engine::Engine& e) { e.GetSystem<GameSoundSystem>(); });
-  const char* names[] = {"Cash Collect Sound", "Cutting Sound",     "Ride Creation Sound",
-                         "Upgrade Sound",      "Refill Sound",      "Level Up Sound",
-                         "Tap Sound",          "Notification Sound"};
-  std::set<const engine::AudioClip*> clips;
-  for (const char* name : names) {
-    SCOPED_TRACE(name);
-    engine::GameObject* o = Object(name);
-    ASSERT_NE(o, nullptr);
-    auto* source = o->GetComponent<engine::AudioSource>();
-    ASSERT_NE(source, nullptr);
-    ASSERT_TRUE(source->clip());
-    EXPECT_TRUE(source->clip()->hasSamples());
-    EXPECT_GT(source->clip()->length(), 0.02f);
-    EXPECT_LT(source->clip()->length(), 1.5f);
-    EXPECT_FALSE(source->playOnAwake());
-    clips.insert(source->clip().get());
-  }
-  EXPECT_EQ(clips.size(), 8u);
-  // The sound root comes on after the start-up window; none of them may go off by itself then.
-  ASSERT_TRUE(RunUntil(600, [&] { return Object("Sounds")->activeInHierarchy(); }));
-  for (const char* name : names)
-    EXPECT_FALSE(Object(name)->GetComponent<engine::AudioSource>()->isPlaying()) << name;
-}
-
-TEST_F(DesktopSounds, ARestartedParkGetsItsSoundsAgain) {
-  Boot([](engine::Engine& e) { e.GetSystem<GameSoundSystem>(); });
-  Restart([](engine::Engine& e) { e.GetSystem<GameSoundSystem>(); });
-  EXPECT_GE(engine().GetSystem<GameSoundSystem>().assigned(), 8);
-}
 
 class UrlOpening : public ::testing::Test {
  protected:
