@@ -1,20 +1,18 @@
 #include "app/headless/SimOptions.h"
 
 #include <charconv>
-#include <cmath>
+
+#include "app/headless/SimValues.h"
+#include "game/content/GameScenes.h"
 
 namespace fairground::sim {
 
 namespace {
 
-bool ParseDouble(const std::string& text, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(text, &used);
-    return used == text.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
+bool ParseNumber(const std::string& text, double lo, double hi, double& out) {
+  auto v = ParseNumberIn(text, lo, hi);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 bool ParseU64(const std::string& text, std::uint64_t& out) {
@@ -43,12 +41,12 @@ std::variant<SimOptions, ArgumentError> ParseSimArguments(const std::vector<std:
       if (!v || !ParseU64(*v, o.seed)) return ArgumentError{"--seed needs a whole number"};
     } else if (flag == "--dt") {
       const std::string* v = value();
-      if (!v || !ParseDouble(*v, o.frameSeconds) || o.frameSeconds <= 0 || o.frameSeconds > 1)
-        return ArgumentError{"--dt needs a frame time in seconds, above 0 and at most 1"};
+      if (!v || !ParseNumber(*v, kMinFrameSeconds, kMaxFrameSeconds, o.frameSeconds))
+        return ArgumentError{"--dt needs a frame time in seconds, from 0.001 to 1"};
     } else if (flag == "--seconds") {
       const std::string* v = value();
-      if (!v || !ParseDouble(*v, o.runSeconds) || o.runSeconds < 0)
-        return ArgumentError{"--seconds needs a number of seconds, 0 or more"};
+      if (!v || !ParseNumber(*v, 0, kMaxRunSeconds, o.runSeconds))
+        return ArgumentError{"--seconds needs a number of seconds, from 0 to 1000000"};
     } else if (flag == "--script") {
       const std::string* v = value();
       if (!v || v->empty()) return ArgumentError{"--script needs a file, or - for standard input"};
@@ -58,6 +56,9 @@ std::variant<SimOptions, ArgumentError> ParseSimArguments(const std::vector<std:
     } else if (flag == "--scene") {
       const std::string* v = value();
       if (!v || v->empty()) return ArgumentError{"--scene needs a scene name"};
+      if (*v != kGameScene && *v != kMainMenuScene)
+        return ArgumentError{"--scene: there is no scene '" + *v + "' (the scenes are '" +
+                             kMainMenuScene + "' and '" + kGameScene + "')"};
       o.scene = *v;
     } else {
       return ArgumentError{"unknown argument '" + flag + "'"};

@@ -45,6 +45,11 @@ int RunSim(const SimOptions& options, std::istream& in, std::ostream& out, std::
   engine::Log::SetStderrLevel(engine::LogLevel::Warning);
   {
     SimSession session(options, dataFolder, out);
+    if (!session.sceneLoaded()) {
+      err << "fairground sim: the scene '" << options.scene << "' cannot be loaded\n";
+      engine::Log::SetFile({});
+      return 2;
+    }
     session.RunFor(options.runSeconds);
     session.Run(script);
     session.Finish();

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRegistry.h"
 #include "game/GameHost.h"
+#include "game/core/EconomyManager.h"
 #include "game/trees/TreeClass.h"
 
 namespace fairground::sim {
@@ -37,7 +38,8 @@ SimSession::~SimSession() {
 
 void SimSession::Emit(nlohmann::json line) {
   line["t"] = engine_ ? RoundForDump(engine_->clock().time()) : 0.0;
-  out_ << line.dump() << '\n';
+  // Keys, files and texts may hold bytes that are not UTF-8: they come out as U+FFFD.
+  out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
 void SimSession::Start() {
@@ -66,7 +68,7 @@ void SimSession::Start() {
       Emit({{"event", "ui"}, {"object", t.gameObject().name()}, {"text", t.text()}});
     });
 
-  host_->LoadScene(options_.scene);
+  sceneLoaded_ = host_->LoadScene(options_.scene);
 }
 
 void SimSession::Stop() {
@@ -96,8 +98,10 @@ void SimSession::RunFrames(std::int64_t frames) {
 
 void SimSession::Dump(const std::string& label) { Emit(DumpState(*engine_, label, dataFolder_)); }
 
-void SimSession::Restart() {
+void SimSession::Restart(double awaySeconds) {
   Stop();
+  // The app stays closed this long: quit times read that much older at the next start.
+  wallClock_.Advance(awaySeconds);
   Start();
 }
 
@@ -221,6 +225,15 @@ void SimSession::Apply(const ScriptLine& l) {
     if (a[1] == "int") p.SetInt(a[0], *ParseInt(a[2]));
     if (a[1] == "float") p.SetFloat(a[0], *ParseFloat(a[2]));
     if (a[1] == "string") p.SetString(a[0], a[2]);
+  } else if (l.action == "cash") {
+    auto* economy = EconomyManager::Instance();
+    if (!economy) return Refuse(l, "no economy in the scene");
+    economy->UpdateEconomyValues(
+        static_cast<float>(*ParseNumberIn(a[0], 0, EconomyManager::kMaxBalance)));
+    economy->CalculateCashValueToShow();
+  } else if (l.action == "app") {
+    services.ReportAppState(a[0] == "foreground" ? engine::AppState::Foreground
+                                                 : engine::AppState::Background);
   } else if (l.action == "net") {
     online_ = a[0] == "online";
     if (auto* reach = services.switchableReachability()) reach->SetOnline(online_);
@@ -259,9 +272,9 @@ void SimSession::Apply(const ScriptLine& l) {
   } else if (l.action == "cut") {
     Cut(a.empty() ? std::string() : a[0]);
   } else if (l.action == "clock") {
-    wallClock_.Advance(*ParseSeconds(a[0].substr(1)));
+    wallClock_.Advance(*ParseSeconds(a[0].substr(1), kMaxAwaySeconds));
   } else if (l.action == "restart") {
-    Restart();
+    Restart(a.empty() ? 0 : *ParseSeconds(a[1], kMaxAwaySeconds));
   } else if (l.action == "quit") {
     Quit();
   } else if (l.action == "dump") {

@@ -36,13 +36,16 @@ class SimSession {
   void RunFor(double seconds);
   void RunFrames(std::int64_t frames);
   void Dump(const std::string& label);
-  void Restart();
+  // Quits the app, keeps it closed for `awaySeconds` of wall-clock time and starts it again.
+  void Restart(double awaySeconds = 0);
   // Ends the script; the run's final dump still comes.
   void Quit();
   // The final dump, then the app quits (OnApplicationQuit) and the engine ends.
   void Finish();
 
   engine::Engine& engine() { return *engine_; }
+  // False when the scene asked for could not be loaded.
+  bool sceneLoaded() const { return sceneLoaded_; }
 
  private:
   void Start();
@@ -76,6 +79,7 @@ class SimSession {
   bool automaticAds_ = true;
   bool online_ = true;
   bool quit_ = false;
+  bool sceneLoaded_ = false;
 };
 
 }  // namespace fairground::sim

@@ -59,6 +59,11 @@ void PlatformServices::SetReachability(std::unique_ptr<NetworkReachability> r) {
   reachability_ = std::move(r);
 }
 
+void PlatformServices::ReportAppState(AppState state) {
+  // A phone's ad SDK hears of this from the OS itself; the simulated network is told here.
+  if (simulatedAds_) simulatedAds_->SetAppState(state);
+}
+
 void PlatformServices::Step(float) {
   queue_.Pump();
   if (simulatedAds_) simulatedAds_->Tick(engine_.clock().unscaledDeltaTime());

@@ -49,6 +49,9 @@ class PlatformServices final : public EngineSystem {
   InstalledApps& installedApps() { return *installedApps_; }
 
   void SetAds(std::unique_ptr<AdNetwork> ads);
+  // The app went to the background (window minimised or out of focus) or came back: the ad
+  // network's app-state listeners hear of it (the ad manager shows an app-open advert on return).
+  void ReportAppState(AppState state);
   void SetHaptics(std::unique_ptr<HapticsService> haptics) { haptics_ = std::move(haptics); }
   void SetUrlOpener(std::unique_ptr<UrlOpener> urls) { urls_ = std::move(urls); }
   void SetReachability(std::unique_ptr<NetworkReachability> r);

@@ -1,5 +1,9 @@
 #include "game/core/EconomyManager.h"
 
+#include <cmath>
+#include <string>
+
+#include "engine/log/Log.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Text.h"
 #include "game/core/CashFormat.h"
@@ -16,10 +20,21 @@ std::string BalanceKey() {
 }
 }  // namespace
 
-float EconomyManager::StoredBalance() const { return engine().prefs().GetFloat(BalanceKey()); }
+float EconomyManager::StoredBalance() const {
+  const float stored = engine().prefs().GetFloat(BalanceKey());
+  if (stored >= 0 && stored <= kMaxBalance) return stored;
+  // A damaged or hand-edited store: NaN and anything below 0 read as nothing.
+  const float usable = stored > kMaxBalance ? kMaxBalance : 0.0f;
+  engine::Log::Error("economy: the stored balance " + std::to_string(stored) +
+                     " is not a usable amount; using " + std::to_string(usable));
+  return usable;
+}
 
 void EconomyManager::Start() {
   currentMoney = StoredBalance();
+  // Store the usable amount, so the store and the balance agree from here on.
+  if (engine().prefs().GetFloat(BalanceKey()) != currentMoney)
+    engine().prefs().SetFloat(BalanceKey(), currentMoney);
   CalculateCashValueToShow();
 }
 

@@ -12,6 +12,10 @@ namespace fairground {
 
 class EconomyManager : public engine::Singleton<EconomyManager> {
  public:
+  // No balance is above this (a thousand million); a stored value that is not a number, is
+  // infinite or lies outside 0 to this is read as the nearest of the two, and logged.
+  static constexpr float kMaxBalance = 1e9f;
+
   float currentMoney = 0;
 
   void Start() override;
@@ -23,6 +27,7 @@ class EconomyManager : public engine::Singleton<EconomyManager> {
                                  int endReward, bool addPlus, bool addDollarSign);
   void IncreaseMoneyTemp();
 
+  // The balance in the store, brought into 0 to kMaxBalance.
   float StoredBalance() const;
 
  private:

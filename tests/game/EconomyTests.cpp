@@ -1,6 +1,10 @@
 // The balance, its store and its display, and the count-up with its shared guard.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "engine/ui/Text.h"
 #include "game/core/EconomyManager.h"
 #include "game/core/GameManager.h"
@@ -40,6 +44,34 @@ TEST_F(EconomyTest, BalanceLoadsStoresAndClamps) {
   Frame();
   EXPECT_FLOAT_EQ(economy().currentMoney, 2345678);
   EXPECT_EQ(cashText().text(), "2.3 M");
+}
+
+TEST_F(EconomyTest, AStoredBalanceOutOfRangeIsReadAsTheNearestUsableAmountAndLogged) {
+  const struct {
+    float stored, balance;
+    bool logged;
+  } cases[] = {
+      {1500, 1500, false},
+      {EconomyManager::kMaxBalance, EconomyManager::kMaxBalance, false},
+      {std::numeric_limits<float>::infinity(), EconomyManager::kMaxBalance, true},
+      {3e38f, EconomyManager::kMaxBalance, true},
+      {std::numeric_limits<float>::quiet_NaN(), 0, true},
+      {-50, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view m) {
+      if (level == engine::LogLevel::Error) errors.emplace_back(m);
+    });
+    Boot([&](engine::Engine& e) { e.prefs().SetFloat("cashAvailable", c.stored); });
+    Frame();
+    engine::Log::RemoveSink(sink);
+    EXPECT_EQ(economy().currentMoney, c.balance);
+    EXPECT_EQ(prefs().GetFloat("cashAvailable"), c.balance) << "the store follows";
+    EXPECT_EQ(!errors.empty(), c.logged);
+    Drop();
+  }
 }
 
 TEST_F(EconomyTest, CountUpStepsByTheEndAmountAndHonoursTheGuard) {

@@ -7,6 +7,8 @@
 
 #include "app/headless/SimRunner.h"
 #include "engine/log/Log.h"
+#include "engine/storage/FileIO.h"
+#include "engine/storage/Preferences.h"
 
 using namespace fairground::sim;
 
@@ -28,8 +30,9 @@ struct RunResult {
 class SimRunner : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("fg-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ =
+        std::filesystem::temp_directory_path() /
+        ("fg-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
   }
@@ -50,7 +53,8 @@ class SimRunner : public ::testing::Test {
     r.code = RunSim(std::get<SimOptions>(parsed), in, out, err);
     r.err = err.str();
     std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) r.lines.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(lines, line);)
+      r.lines.push_back(nlohmann::json::parse(line));
     return r;
   }
 
@@ -71,6 +75,23 @@ TEST_F(SimRunner, BadInputStopsBeforeAnythingRunsWithItsLineAndReason) {
       {"ad popup load-ok\n", "script line 1: unknown ad format 'popup'"},
       {"joystick 2 0\n", "script line 1: joystick needs"},
       {"clock 5\n", "script line 1: clock needs +SECONDS"},
+      // Numbers outside their documented ranges.
+      {"wait 1e19\n", "script line 1: wait needs"},
+      {"frames 100000001\n", "script line 1: frames needs"},
+      {"clock +1e19\n", "script line 1: clock needs"},
+      {"clock +3000000000\nrestart away 3000000000\n", "script line 2: the script's time away"},
+      {"set-pref cashAvailable float 1e300\n", "script line 1: set-pref float needs"},
+      {"set-pref level int 99999999999\n", "script line 1: set-pref int needs"},
+      {"cash -5\n", "script line 1: cash needs"},
+      {"cash 2e9\n", "script line 1: cash needs"},
+      {"app sideways\n", "script line 1: app needs"},
+      {"restart later\n", "script line 1: restart takes"},
+      {"restart away -1\n", "script line 1: restart takes"},
+      // Bytes that are not UTF-8: a lone byte, a cut-off sequence, a surrogate, an overlong form.
+      {"goto Tree \xff\n", "script line 1: the line is not valid UTF-8"},
+      {"wait 1\npress Ok\xc3\n", "script line 2: the line is not valid UTF-8"},
+      {"set-pref k\xed\xa0\x80 int 1\n", "script line 1: the line is not valid UTF-8"},
+      {"dump \xc0\xaf\n", "script line 1: the line is not valid UTF-8"},
   };
   for (const Case& c : cases) {
     RunResult r = Script(c.script);
@@ -78,9 +99,60 @@ TEST_F(SimRunner, BadInputStopsBeforeAnythingRunsWithItsLineAndReason) {
     EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
     EXPECT_TRUE(r.lines.empty()) << "nothing runs";
   }
+  const std::vector<std::string> arguments[] = {
+      {"--dt", "0"},       {"--dt", "1e-300"},    {"--dt", "1e-12"},   {"--dt", "1.5"},
+      {"--seconds", "-1"}, {"--seconds", "1e19"}, {"--scene", "Nope"}, {"--bogus"},
+  };
+  for (const auto& a : arguments) {
+    RunResult r = Script("", a);
+    EXPECT_EQ(r.code, 2) << a[0];
+    EXPECT_NE(r.err.find(a[0]), std::string::npos) << r.err;
+  }
   EXPECT_FALSE(std::filesystem::exists(dir_ / "prefs.sqlite"));
-  EXPECT_EQ(Script("", {"--dt", "0"}).code, 2);
-  EXPECT_EQ(Script("", {"--bogus"}).code, 2);
+}
+
+TEST_F(SimRunner, StringPreferencesAreReadByFields) {
+  RunResult r = Script(
+      "set-pref mystringkey string hello world\n"
+      "set-pref string string two  spaces inside  \n"
+      "set-pref empty string\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto& prefs = r.lines.back()["preferences"];
+  EXPECT_EQ(prefs["mystringkey"], "hello world");
+  EXPECT_EQ(prefs["string"], "two  spaces inside") << "the key may be the word string";
+  EXPECT_EQ(prefs["empty"], "");
+}
+
+TEST_F(SimRunner, SetPrefWritesTheStoreOnlyAndCashSetsTheBalance) {
+  RunResult r = Script(
+      "wait 1\n"
+      "set-pref cashAvailable float 900\n"
+      "dump stored\n"
+      "cash 1550\n"
+      "dump set\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto stored = r.Where("dump", "stored").at(0);
+  EXPECT_EQ(stored["preferences"]["cashAvailable"], 900.0);
+  EXPECT_EQ(stored["balance"], 0.0) << "the game read its balance at start";
+  auto set = r.Where("dump", "set").at(0);
+  EXPECT_EQ(set["balance"], 1550.0);
+  EXPECT_EQ(set["preferences"]["cashAvailable"], 1550.0);
+  EXPECT_EQ(set["cashText"].get<std::string>().back(), 'K') << "the HUD shows it at once";
+}
+
+TEST_F(SimRunner, InvalidBytesInTheStoreAndTheDataFolderComeOutReplaced) {
+  std::filesystem::create_directories(dir_);
+  {
+    engine::Preferences prefs;
+    ASSERT_TRUE(prefs.Open(dir_ / engine::Preferences::kDefaultFileName));
+    prefs.SetString("note\xff", "caf\xe9");
+  }
+  engine::WriteFileAtomic(dir_ / "notes\xfe.json", "{\"Items\": \"\xff\"}");
+  RunResult r = Script("frames 1\ndump\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto dump = r.Where("dump", "dump").at(0);
+  EXPECT_EQ(dump["preferences"]["note\uFFFD"], "caf\uFFFD");
+  EXPECT_EQ(dump["files"]["notes\uFFFD.json"], "{\"Items\": \"\uFFFD\"}");
 }
 
 TEST_F(SimRunner, PreferencesAndFilesSurviveARestart) {
@@ -113,7 +185,9 @@ TEST_F(SimRunner, ScriptedAdvertsAnswerOnlyWhenTold) {
       "ad rewarded load-fail\n"
       "ad interstitial close\n"
       "wait 225\n"
-      "ad interstitial close\n");
+      "ad interstitial close\n"
+      "app background\n"
+      "app foreground\n");
   ASSERT_EQ(r.code, 0) << r.err;
   std::vector<std::string> ads;
   for (const auto& l : r.Where("event", "ad")) ads.push_back(l["what"]);
@@ -126,6 +200,7 @@ TEST_F(SimRunner, ScriptedAdvertsAnswerOnlyWhenTold) {
   EXPECT_TRUE(has("interstitial close ignored: nothing to answer"));
   EXPECT_TRUE(has("interstitial show")) << "the countdown asked for it";
   EXPECT_TRUE(has("interstitial closed"));
+  EXPECT_TRUE(has("app background") && has("app foreground")) << "the ad manager hears of both";
   auto analytics = r.Where("event", "analytics");
   ASSERT_FALSE(analytics.empty());
   EXPECT_EQ(analytics[0]["name"], "Game_Loaded");
@@ -163,7 +238,8 @@ TEST_F(SimRunner, WalkPayBuildAndCollectTheTakingsOfAJuniorRide) {
   EXPECT_GT(ride["activeBricks"].get<int>(), 0) << "the ride's cycle laid the takings out";
 
   auto collected = r.Where("dump", "collected").at(0);
-  EXPECT_GT(collected["balance"].get<double>(), afterBuild + ride["cashProduced"].get<double>() - 1);
+  EXPECT_GT(collected["balance"].get<double>(),
+            afterBuild + ride["cashProduced"].get<double>() - 1);
   EXPECT_EQ(find(collected["establishments"], "Round Rockets")["activeBricks"], 0);
 }
 
@@ -183,4 +259,29 @@ TEST_F(SimRunner, CuttingTreesAloneEarnsTheFirstJuniorRide) {
   auto paid = r.Where("dump", "paid").at(0);
   EXPECT_EQ(paid["preferences"]["Joystick Arcade Site"], 1);
   EXPECT_NE(paid["files"]["Store Data"].get<std::string>().find("\"Items\""), std::string::npos);
+}
+
+TEST_F(SimRunner, AReturningPlayerGetsTheBonusAfterFiveMinutesAway) {
+  // Build Round Rockets, then reopen the app after some time away: more than 300 s gives the
+  // establishment its full-tank bonus at once, less gives nothing until its own run.
+  const struct {
+    const char* away;
+    bool bonus;
+  } cases[] = {{"200", false}, {"301", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.away);
+    std::filesystem::remove_all(dir_);
+    RunResult r = Script(std::string("cash 1000\nwait 3\nwalk Round Rockets Site\nwait 6\n") +
+                         "restart away " + c.away + "\nwait 1.5\ndump back\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto back = r.Where("dump", "back").at(0);
+    double produced = -1;
+    for (const auto& e : back["establishments"])
+      if (e["name"] == "Round Rockets") produced = e["cashProduced"];
+    EXPECT_EQ(back["preferences"]["Round RocketsMachine"], 2) << "the quit was recorded";
+    if (c.bonus)
+      EXPECT_GT(produced, 1.0);
+    else
+      EXPECT_EQ(produced, 0.0);
+  }
 }
