@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log/Log.h"
+#include "engine/storage/FileIO.h"
 #include "engine/storage/Preferences.h"
 
 namespace engine {
@@ -18,11 +19,14 @@ Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       random_(options_.seed),
       routines_(clock_),
-      prefs_(std::make_unique<Preferences>()),
+      prefs_(std::make_unique<Preferences>(&saveStatus_)),
       wallClock_(options_.wallClock ? options_.wallClock : &systemWallClock_) {
   clock_.SetFixedDeltaTime(options_.fixedStep);
-  if (!options_.dataFolder.empty())
-    prefs_->Open(options_.dataFolder / Preferences::kDefaultFileName);
+  // The open store's lock says this process owns the folder: only then are the temp files a
+  // crash left behind ours to clear (another instance may be mid-write otherwise).
+  if (!options_.dataFolder.empty() &&
+      prefs_->Open(options_.dataFolder / Preferences::kDefaultFileName))
+    RemoveStaleTempFiles(options_.dataFolder);
   // Objects made before any scene is loaded live in an unnamed scene.
   active_ = std::make_unique<Scene>(*this, "", -1);
   active_->loaded_ = true;

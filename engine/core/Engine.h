@@ -24,6 +24,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/WallClock.h"
+#include "engine/storage/SaveStatus.h"
 
 namespace engine {
 
@@ -97,6 +98,9 @@ class Engine {
   Random& random() { return random_; }
   RoutineScheduler& routines() { return routines_; }
   Preferences& prefs() { return *prefs_; }
+  // Whether progress reaches the disk (the preferences file and the game's files).
+  SaveStatus& saveStatus() { return saveStatus_; }
+  const SaveStatus& saveStatus() const { return saveStatus_; }
   const WallClock& wallClock() const { return *wallClock_; }
   const std::filesystem::path& dataFolder() const { return options_.dataFolder; }
 
@@ -146,6 +150,7 @@ class Engine {
   Clock clock_;
   Random random_;
   RoutineScheduler routines_;
+  SaveStatus saveStatus_;
   std::unique_ptr<Preferences> prefs_;
   SystemWallClock systemWallClock_;
   const WallClock* wallClock_;

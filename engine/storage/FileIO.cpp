@@ -85,19 +85,63 @@ std::filesystem::path TempPathFor(const std::filesystem::path& file) {
   return file.parent_path() / name;
 }
 
+// ".<name>.tmp.<digits>.<digits>", as TempPathFor makes them.
+bool IsOurTempName(const std::string& name) {
+  if (name.size() < 2 || name[0] != '.') {
+    return false;
+  }
+  const std::size_t tmp = name.rfind(".tmp.");
+  if (tmp == std::string::npos || tmp < 2) {
+    return false;
+  }
+  const std::string tail = name.substr(tmp + 5);
+  const std::size_t dot = tail.find('.');
+  auto digits = [](std::string_view s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return dot != std::string::npos && digits(std::string_view(tail).substr(0, dot)) &&
+         digits(std::string_view(tail).substr(dot + 1));
+}
+
+// Creates a fresh temp file for `file`, stepping over names a crashed process left behind.
+int CreateTemp(const std::filesystem::path& file, std::filesystem::path& temp) {
+  constexpr int kAttempts = 64;
+  for (int attempt = 0;; ++attempt) {
+    temp = TempPathFor(file);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST || attempt + 1 == kAttempts) {
+      return fd;
+    }
+  }
+}
+
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+FileRead ReadFileChecked(const std::filesystem::path& file) {
+  FileRead result;
+  auto unreadable = [&](std::string why) {
+    result.outcome = FileRead::Outcome::Unreadable;
+    result.contents.clear();
+    result.error = std::move(why);
+    return result;
+  };
+  // Non-blocking, so a FIFO without a writer cannot hang the start; checked before any read.
+  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!fd.valid()) {
-    return std::nullopt;
+    if (errno == ENOENT) {
+      return result;  // Missing
+    }
+    return unreadable(ErrnoText(errno));
   }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    return std::nullopt;
+  if (::fstat(fd.get(), &st) != 0) {
+    return unreadable(ErrnoText(errno));
   }
-  std::string contents;
-  contents.reserve(static_cast<std::size_t>(st.st_size));
+  if (!S_ISREG(st.st_mode)) {
+    return unreadable("not a regular file");
+  }
+  result.contents.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[16 * 1024];
   for (;;) {
     const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
@@ -105,19 +149,47 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
       if (errno == EINTR) {
         continue;
       }
-      return std::nullopt;
+      return unreadable(ErrnoText(errno));
     }
     if (n == 0) {
-      return contents;
+      result.outcome = FileRead::Outcome::Read;
+      return result;
     }
-    contents.append(buffer, static_cast<std::size_t>(n));
+    result.contents.append(buffer, static_cast<std::size_t>(n));
   }
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+  FileRead read = ReadFileChecked(file);
+  if (read.outcome != FileRead::Outcome::Read) {
+    return std::nullopt;
+  }
+  return std::move(read.contents);
+}
+
+int RemoveStaleTempFiles(const std::filesystem::path& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!IsOurTempName(name) || !entry.is_regular_file(ec)) {
+      continue;
+    }
+    if (std::filesystem::remove(entry.path(), ec)) {
+      ++removed;
+    }
+  }
+  if (removed > 0) {
+    Log::Info("removed " + std::to_string(removed) + " temporary file(s) a crash left in " +
+              folder.string());
+  }
+  return removed;
 }
 
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view contents,
                      Durability durability) {
-  const std::filesystem::path temp = TempPathFor(file);
-  FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  std::filesystem::path temp;
+  FileDescriptor fd(CreateTemp(file, temp));
   if (!fd.valid()) {
     return Fail(file, "create temp file", errno);
   }

@@ -15,6 +15,18 @@ namespace engine {
 // The file's bytes, or nullopt if it is missing, not a regular file, or unreadable.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
+// A read that tells a missing file from one that is there but cannot be read right now (no
+// permission, no descriptors left, not a regular file, an I/O error): the second must not be
+// taken for a first run and replaced.
+struct FileRead {
+  enum class Outcome { Read, Missing, Unreadable };
+  Outcome outcome = Outcome::Missing;
+  std::string contents;  // when Read
+  std::string error;     // when Unreadable: why, for the log
+};
+// Never blocks: a FIFO or device named like the file reads as Unreadable.
+FileRead ReadFileChecked(const std::filesystem::path& file);
+
 // How far a replacement is pushed towards the disk before WriteFileAtomic returns.
 enum class Durability {
   // Temp file written and closed, then renamed over the old one: a crash of the app leaves the
@@ -28,8 +40,14 @@ enum class Durability {
 // Replaces the file with these contents atomically (temp file, rename; with Sync, fsync of the
 // file and the folder too). On failure logs an error naming the file, removes the temp file,
 // leaves any old file as it was and returns false. Never call it per frame.
+// Temp files are named ".<name>.tmp.<pid>.<n>"; a name left behind by a crashed process with
+// the same pid is stepped over.
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view contents,
                      Durability durability = Durability::Sync);
+
+// Removes temp files of WriteFileAtomic's naming that a crash left in `folder`; returns how
+// many. Only for a folder this process owns (another instance may be mid-write in it).
+int RemoveStaleTempFiles(const std::filesystem::path& folder);
 
 // Test seam: makes WriteFileAtomic fail part-way, as a crash or a full disk would.
 struct AtomicWriteFaults {

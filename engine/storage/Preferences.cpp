@@ -1,6 +1,7 @@
 // The preferences store on SQLite. WAL with synchronous=NORMAL keeps a write at a few µs and
-// survives an app crash (only a power cut can lose the last writes). A damaged file is moved
-// aside rather than fixed, so the park always starts; the player loses settings, not the game.
+// survives an app crash (only a power cut can lose the last writes). Only a damaged file is
+// moved aside; a file that merely cannot be used right now is left alone and the store runs in
+// memory, so a locked, read-only or unreachable file never costs the player a park.
 #include "engine/storage/Preferences.h"
 
 #include <sqlite3.h>
@@ -9,10 +10,12 @@
 #include <ctime>
 #include <map>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 
 #include "engine/log/Log.h"
+#include "engine/storage/SaveStatus.h"
 
 namespace engine {
 
@@ -28,27 +31,20 @@ using Db = std::unique_ptr<sqlite3, DbCloser>;
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 using Cache = std::map<std::string, Preferences::Value, std::less<>>;
 
-// Why an open failed: the SQLite code decides whether the file is to blame.
+// Why an open failed, and whether the file's contents are to blame.
 struct OpenFailure {
   int code;
   std::string message;
+  // Set where the contents were read and found wanting (integrity check, table shape).
+  bool contentsAtFault = false;
 };
 
-// Failures that say nothing about the file's contents: moving the file aside would lose good
-// settings (another instance holding the lock, a full disk, a read-only folder).
-bool IsEnvironmentFailure(int code) {
-  switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_IOERR:
-    case SQLITE_FULL:
-    case SQLITE_READONLY:
-    case SQLITE_INTERRUPT:
-      return true;
-    default:
-      return false;
-  }
+// Only contents SQLite itself calls damaged may move a file aside. Everything else (no
+// permission, a read-only file or folder, another instance's lock, no descriptors left, a full
+// disk) says nothing about the file: moving it would throw a good park away.
+bool IsDamage(const OpenFailure& failure) {
+  const int primary = failure.code & 0xff;
+  return failure.contentsAtFault || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 OpenFailure FailureOf(sqlite3* db, int code) {
@@ -61,6 +57,7 @@ struct OpenedDb {
   Stmt erase;
   Stmt eraseAll;
   Cache cache;
+  bool hadTable = false;
 };
 
 std::optional<OpenFailure> Prepare(sqlite3* db, const char* sql, Stmt& out) {
@@ -97,6 +94,8 @@ std::optional<OpenFailure> QueryText(sqlite3* db, const char* sql, std::string& 
 std::optional<OpenFailure> LoadRows(sqlite3* db, Cache& cache) {
   Stmt select;
   if (auto failure = Prepare(db, "SELECT key, type, value FROM prefs", select)) {
+    // A "prefs" table without our columns: not a store this game wrote.
+    failure->contentsAtFault = (failure->code & 0xff) == SQLITE_ERROR;
     return failure;
   }
   sqlite3_stmt* s = select.get();
@@ -155,7 +154,7 @@ std::optional<OpenFailure> OpenDb(const std::filesystem::path& file, OpenedDb& o
     return failure;
   }
   if (answer != "ok") {
-    return OpenFailure{SQLITE_CORRUPT, "integrity check failed: " + answer};
+    return OpenFailure{SQLITE_CORRUPT, "integrity check failed: " + answer, true};
   }
   // Read before anything writes (the WAL switch rewrites the header), so a file that turns
   // out damaged is moved aside exactly as it was found.
@@ -165,10 +164,16 @@ std::optional<OpenFailure> OpenDb(const std::filesystem::path& file, OpenedDb& o
                                answer)) {
     return failure;
   }
-  if (answer != "0") {
+  out.hadTable = answer != "0";
+  if (out.hadTable) {
     if (auto failure = LoadRows(db, out.cache)) {
       return failure;
     }
+  }
+  // A file we may read but not write (mode 0444, a read-only mount): its values are good, but
+  // nothing would be saved, so it is used like a locked one, from memory.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    return OpenFailure{SQLITE_READONLY, "the file is read-only"};
   }
   if (auto failure = QueryText(db, "PRAGMA journal_mode=WAL", answer)) {
     return failure;
@@ -242,24 +247,82 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
 }  // namespace
 
 struct Preferences::Impl {
+  explicit Impl(SaveStatus* s) : status(s) {}
+
   OpenedDb store;
   std::filesystem::path file;
+  SaveStatus* status;
   bool writeFailing = false;
+  // Keys whose last write or removal did not reach the file; written again (or removed) with
+  // the next write that goes through, so a full disk that clears loses nothing.
+  std::set<std::string, std::less<>> unsaved;
 
   void Store(std::string_view key, Value value);
-  // Steps a bound write; `what` and `key` only name it in the log if it fails.
-  void Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key = {});
+  bool Upsert(const std::string& key, const Value& value);
+  bool Erase(const std::string& key);
+  bool Step(sqlite3_stmt* stmt);
+  // Records the outcome of a write; `what` and `key` only name it in the log if it failed.
+  void Written(bool ok, std::string_view what, std::string_view key = {});
+  void WriteUnsaved();
 };
 
-void Preferences::Impl::Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
+bool Preferences::Impl::Step(sqlite3_stmt* stmt) {
   const int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
-  if (rc == SQLITE_DONE) {
+  return rc == SQLITE_DONE;
+}
+
+bool Preferences::Impl::Upsert(const std::string& key, const Value& value) {
+  sqlite3_stmt* s = store.upsert.get();
+  // Bound from the cached strings, which outlive the step; the key is never a null pointer.
+  sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_int(s, 2, static_cast<int>(value.index()));
+  if (const int* i = std::get_if<int>(&value)) {
+    sqlite3_bind_int(s, 3, *i);
+  } else if (const float* f = std::get_if<float>(&value)) {
+    sqlite3_bind_double(s, 3, *f);
+  } else {
+    const std::string& text = std::get<std::string>(value);
+    sqlite3_bind_text(s, 3, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
+  }
+  return Step(s);
+}
+
+bool Preferences::Impl::Erase(const std::string& key) {
+  sqlite3_stmt* s = store.erase.get();
+  sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+  return Step(s);
+}
+
+void Preferences::Impl::WriteUnsaved() {
+  while (!unsaved.empty()) {
+    const std::string& key = *unsaved.begin();
+    const auto it = store.cache.find(key);
+    const bool ok = it != store.cache.end() ? Upsert(it->first, it->second) : Erase(key);
+    if (!ok) {
+      return;
+    }
+    unsaved.erase(unsaved.begin());
+  }
+}
+
+void Preferences::Impl::Written(bool ok, std::string_view what, std::string_view key) {
+  if (ok) {
     if (writeFailing) {
+      WriteUnsaved();
+      if (!unsaved.empty()) {
+        return;  // Still failing: the next write tries again.
+      }
       writeFailing = false;
       Log::Info("preferences: writing to " + file.string() + " works again");
+      if (status != nullptr) {
+        status->Recovered(file.filename().string());
+      }
     }
     return;
+  }
+  if (!key.empty()) {
+    unsaved.emplace(key);
   }
   // Logged once per run of failures: a full disk would otherwise log every frame.
   if (!writeFailing) {
@@ -272,8 +335,12 @@ void Preferences::Impl::Run(sqlite3_stmt* stmt, std::string_view what, std::stri
       message += "'";
     }
     message += " to " + file.string() + ": " + sqlite3_errmsg(store.db.get()) +
-               " (the change is kept for this session only)";
+               " (kept in memory, written again once the file takes writes)";
     Log::Error(message);
+    if (status != nullptr) {
+      status->Failing(file.filename().string(), "cannot save to " + file.filename().string() +
+                                                    ": " + sqlite3_errmsg(store.db.get()));
+    }
   }
 }
 
@@ -284,61 +351,87 @@ void Preferences::Impl::Store(std::string_view key, Value value) {
   } else {
     it->second = std::move(value);
   }
-  sqlite3_stmt* s = store.upsert.get();
-  if (s == nullptr) {
+  if (store.upsert == nullptr) {
     return;
   }
-  // Bound from the cached strings, which outlive the step; the key is never a null pointer.
-  const std::string& cachedKey = it->first;
-  sqlite3_bind_text(s, 1, cachedKey.c_str(), static_cast<int>(cachedKey.size()), SQLITE_STATIC);
-  sqlite3_bind_int(s, 2, static_cast<int>(it->second.index()));
-  if (const int* i = std::get_if<int>(&it->second)) {
-    sqlite3_bind_int(s, 3, *i);
-  } else if (const float* f = std::get_if<float>(&it->second)) {
-    sqlite3_bind_double(s, 3, *f);
-  } else {
-    const std::string& text = std::get<std::string>(it->second);
-    sqlite3_bind_text(s, 3, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
-  }
-  Run(s, "key", cachedKey);
+  Written(Upsert(it->first, it->second), "key", it->first);
 }
 
-Preferences::Preferences() : impl_(std::make_unique<Impl>()) {}
+Preferences::Preferences(SaveStatus* status) : impl_(std::make_unique<Impl>(status)) {}
 
 Preferences::~Preferences() = default;
+
+namespace {
+
+// What was on disk before the open, for telling a first run from a reset.
+enum class FoundFile { None, Empty, WithData, NotRegular };
+
+FoundFile Inspect(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto st = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::exists(st)) {
+    return FoundFile::None;
+  }
+  if (!std::filesystem::is_regular_file(st)) {
+    return FoundFile::NotRegular;
+  }
+  return std::filesystem::file_size(file, ec) == 0 && !ec ? FoundFile::Empty : FoundFile::WithData;
+}
+
+}  // namespace
 
 bool Preferences::Open(const std::filesystem::path& dbFile) {
   Close();
   impl_->file = dbFile;
+  const std::string storeName = dbFile.filename().string();
 
   OpenedDb opened;
-  std::optional<OpenFailure> failure = OpenDb(dbFile, opened);
-  if (failure) {
+  const FoundFile found = Inspect(dbFile);
+  std::optional<OpenFailure> failure;
+  if (found == FoundFile::NotRegular) {
+    // A FIFO or a folder in its place: SQLite could block on it, and it is not ours to move.
+    failure = OpenFailure{SQLITE_CANTOPEN, "not a regular file"};
+  } else {
+    failure = OpenDb(dbFile, opened);
+  }
+  if (failure && IsDamage(*failure)) {
     opened = OpenedDb{};  // Releases the handle so the file can be renamed.
-    std::error_code ec;
-    const bool fileExists = std::filesystem::exists(dbFile, ec);
-    if (fileExists && !IsEnvironmentFailure(failure->code)) {
-      const std::optional<std::filesystem::path> movedTo = MoveAside(dbFile);
-      if (movedTo) {
-        Log::Error("preferences: " + dbFile.string() + " is damaged (" + failure->message +
-                   "); moved it aside to " + movedTo->string() + " and started fresh settings");
-        failure = OpenDb(dbFile, opened);
-      }
+    const std::optional<std::filesystem::path> movedTo = MoveAside(dbFile);
+    if (movedTo) {
+      Log::Error("preferences: " + dbFile.string() + " is damaged (" + failure->message +
+                 "); kept it aside as " + movedTo->string() + " and started fresh settings");
+      failure = OpenDb(dbFile, opened);
     }
+  } else if (!failure && !opened.hadTable && found != FoundFile::None) {
+    // Nothing to keep aside, but the player's settings are gone: say so, loudly.
+    Log::Error("preferences: " + dbFile.string() +
+               (found == FoundFile::Empty ? " was an empty file" : " held no settings table") +
+               "; started fresh settings in it (nothing was kept aside)");
   }
   if (failure) {
+    // Whatever could be read stays readable this session; nothing reaches the file.
+    Cache readable = IsDamage(*failure) ? Cache{} : std::move(opened.cache);
     opened = OpenedDb{};
     Log::Error("preferences: cannot open " + dbFile.string() + " (" + failure->message +
-               "); settings are kept in memory only this session");
+               "); left it as it is: settings are kept in memory only and progress is not "
+               "being saved this session");
+    if (impl_->status != nullptr) {
+      impl_->status->Failing(storeName, "cannot open " + storeName + " (" + failure->message + ")");
+    }
+    impl_->store.cache = std::move(readable);
     return false;
   }
   impl_->store = std::move(opened);
+  if (impl_->status != nullptr) {
+    impl_->status->Recovered(storeName);
+  }
   return true;
 }
 
 void Preferences::Close() {
   impl_->store = OpenedDb{};
   impl_->writeFailing = false;
+  impl_->unsaved.clear();
 }
 
 bool Preferences::IsOpen() const { return impl_->store.db != nullptr; }
@@ -385,17 +478,24 @@ void Preferences::DeleteKey(std::string_view key) {
   if (it == impl_->store.cache.end()) {
     return;
   }
-  if (sqlite3_stmt* s = impl_->store.erase.get()) {
-    sqlite3_bind_text(s, 1, it->first.c_str(), static_cast<int>(it->first.size()), SQLITE_STATIC);
-    impl_->Run(s, "the removal of key", it->first);
-  }
+  const std::string removed = it->first;
   impl_->store.cache.erase(it);
+  if (impl_->store.erase != nullptr) {
+    impl_->Written(impl_->Erase(removed), "the removal of key", removed);
+  }
 }
 
 void Preferences::DeleteAll() {
+  Cache removed = std::move(impl_->store.cache);
   impl_->store.cache.clear();
   if (sqlite3_stmt* s = impl_->store.eraseAll.get()) {
-    impl_->Run(s, "the removal of all keys");
+    const bool ok = impl_->Step(s);
+    if (!ok) {
+      for (const auto& [key, value] : removed) {
+        impl_->unsaved.insert(key);
+      }
+    }
+    impl_->Written(ok, "the removal of all keys");
   }
 }
 

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class SaveStatus;
+
 // Single-threaded: use it from the game thread only.
 class Preferences {
  public:
@@ -27,23 +29,32 @@ class Preferences {
 
   static constexpr const char* kDefaultFileName = "prefs.sqlite";
 
-  Preferences();
+  // `status`, if given, hears whether settings reach the file (not owned; outlives the store).
+  explicit Preferences(SaveStatus* status = nullptr);
   ~Preferences();
   Preferences(const Preferences&) = delete;
   Preferences& operator=(const Preferences&) = delete;
 
-  // Loads the file (created if missing) and writes through to it from now on. A damaged file
-  // is moved aside to "<name>.damaged-<UTC time>" with an error logged, and a fresh one is
-  // started. Returns false, logged, if no file can be used: the store then works in memory.
+  // Loads the file (created if missing) and writes through to it from now on. Only a damaged
+  // file (corrupt pages, not a database, a failed integrity check, a table of another shape)
+  // is moved aside to "<name>.damaged-<UTC time>", with an error logged, and a fresh one
+  // started; an empty file or one without settings starts fresh in place, logged too.
+  // A file that cannot be used right now (no permission, read-only, locked by another
+  // instance, out of descriptors, a full disk, not a regular file) is left exactly as it is:
+  // Open returns false, logged and told to the status, and the store works in memory only,
+  // with the file's values when it could still read them.
   // The file stays locked until Close, so a second store on it (another game instance, or
   // a restart that opens before the old store closed) fails to open and leaves it alone.
   bool Open(const std::filesystem::path& dbFile);
   // Lets go of the file and forgets every value (nothing is pending: writes are immediate).
   void Close();
+  // Writes reach a file. False after a failed Open, or before any: values live in memory only,
+  // and the game writes none of its other files either (they would disagree on the next start).
   bool IsOpen() const;
 
   // ≈18 µs each with a file open on the dev VMs (one autocommit UPSERT in WAL mode), well
-  // under 1 µs without one.
+  // under 1 µs without one. A write that fails (a full disk) keeps the value in memory and is
+  // written again with the next write that goes through.
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string value);
