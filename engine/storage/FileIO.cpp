@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -165,6 +167,30 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     return std::nullopt;
   }
   return std::move(read.contents);
+}
+
+std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file) {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  std::filesystem::path target = file;
+  target += ".damaged-";
+  target += stamp;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(target, ec); ++n) {
+    target = file;
+    target += ".damaged-";
+    target += stamp;
+    target += "-" + std::to_string(n);
+  }
+  std::filesystem::rename(file, target, ec);
+  if (ec) {
+    Log::Error("cannot move damaged " + file.string() + " aside: " + ec.message());
+    return std::nullopt;
+  }
+  return target;
 }
 
 int RemoveStaleTempFiles(const std::filesystem::path& folder) {

@@ -45,6 +45,10 @@ enum class Durability {
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view contents,
                      Durability durability = Durability::Sync);
 
+// Renames a damaged file to "<name>.damaged-<UTC time>[-n]" next to it, so a fresh one can start
+// and the old bytes stay for a bug report. Returns the new name; nullopt (logged) if it failed.
+std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file);
+
 // Removes temp files of WriteFileAtomic's naming that a crash left in `folder`; returns how
 // many. Only for a folder this process owns (another instance may be mid-write in it).
 int RemoveStaleTempFiles(const std::filesystem::path& folder);

@@ -6,8 +6,6 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
-#include <ctime>
 #include <map>
 #include <optional>
 #include <set>
@@ -15,6 +13,7 @@
 #include <utility>
 
 #include "engine/log/Log.h"
+#include "engine/storage/FileIO.h"
 #include "engine/storage/SaveStatus.h"
 
 namespace engine {
@@ -204,30 +203,15 @@ std::optional<OpenFailure> OpenDb(const std::filesystem::path& file, OpenedDb& o
   return Prepare(db, "DELETE FROM prefs", out.eraseAll);
 }
 
-std::string UtcStamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
-  return text;
-}
-
 // Renames the file and its WAL side files to "<name>.damaged-<stamp>[-n]", keeping them
 // together so the set can still be opened for a bug report. Returns the new name, or nullopt.
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
-  std::filesystem::path target = file;
-  target += ".damaged-" + UtcStamp();
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(target, ec); ++n) {
-    target = file;
-    target += ".damaged-" + UtcStamp() + "-" + std::to_string(n);
-  }
-  std::filesystem::rename(file, target, ec);
-  if (ec) {
-    Log::Error("preferences: cannot move damaged " + file.string() + " aside: " + ec.message());
+  const std::optional<std::filesystem::path> kept = KeepAside(file);
+  if (!kept) {
     return std::nullopt;
   }
+  const std::filesystem::path& target = *kept;
+  std::error_code ec;
   for (const char* side : {"-wal", "-shm", "-journal"}) {
     std::filesystem::path from = file;
     from += side;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/storage/FileIO.h"
+#include "engine/storage/Preferences.h"
 
 namespace fairground {
 
@@ -12,10 +13,25 @@ std::string FileHandler::GetPath(const std::string& filename) {
   return (folder / filename).string();
 }
 
+bool FileHandler::MayWrite() {
+  engine::Engine* e = engine::Engine::Current();
+  return e == nullptr || e->prefs().IsOpen();
+}
+
 bool FileHandler::WriteFile(const std::string& path, const std::string& content) {
+  engine::Engine* e = engine::Engine::Current();
+  if (!MayWrite()) return false;  // the store already says progress is not being saved
   // The game rewrites its files at every change (a tree cut, an upgrade): crash-safe replacement
   // without waiting for the disk each time.
-  return engine::WriteFileAtomic(path, content, engine::Durability::Flush);
+  const bool ok = engine::WriteFileAtomic(path, content, engine::Durability::Flush);
+  if (e) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (ok)
+      e->saveStatus().Recovered(name);
+    else
+      e->saveStatus().Failing(name, "cannot write '" + name + "'");
+  }
+  return ok;
 }
 
 std::string FileHandler::ReadFile(const std::string& path) {

@@ -15,7 +15,11 @@ class FileHandler {
   // The persistent data folder + "/" + filename.
   static std::string GetPath(const std::string& filename);
   // Replaces the file with `content`; false (and a logged error, old file kept) on failure.
+  // Nothing is written while the preferences live in memory only: the file would disagree with
+  // the store on the next start. A failure is told to the engine's save status.
   static bool WriteFile(const std::string& path, const std::string& content);
+  // Game files may be written now: the preferences store writes to its file.
+  static bool MayWrite();
   // The whole text, or an empty string when the file does not exist or cannot be read.
   static std::string ReadFile(const std::string& path);
 

@@ -29,14 +29,14 @@ class JsonHelper {
     return prettyPrint ? wrapper.dump(4) : wrapper.dump();
   }
 
-  // The records of a wrapper, or nothing when the text is not a wrapper of such records.
+  // The records of a wrapper, or nothing when the text is not a wrapper of such records (an
+  // object without "Items" is not one: the file holds something else).
   template <class T>
   static std::optional<std::vector<T>> FromJson(const std::string& text) {
     auto parsed = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
     auto it = parsed.find("Items");
-    if (it == parsed.end()) return std::vector<T>{};
-    if (!it->is_array()) return std::nullopt;
+    if (it == parsed.end() || !it->is_array()) return std::nullopt;
     std::vector<T> out;
     out.reserve(it->size());
     try {

@@ -16,6 +16,9 @@ class TreesHandler : public engine::Singleton<TreesHandler> {
  public:
   // One tree's persisted state: the parts it still has (full stage 2 or 3, 0 when felled).
   struct TreesStatusData {
+    // What a record reads as when its "cutStage" is not a whole number an int holds (a string,
+    // 1.7, 1e10, a misspelt member): out of every tree's range, so it is repaired.
+    static constexpr int kUnreadable = -2147483647 - 1;
     int cutStage = 0;
     bool operator==(const TreesStatusData&) const = default;
   };
@@ -31,6 +34,9 @@ class TreesHandler : public engine::Singleton<TreesHandler> {
 
   // The registry's start-up: first-run records, then the file, repaired to one valid record per
   // tree. Runs once; trees call it before they read their stage, whatever the wake order.
+  // A file that is there is never replaced because the first-run flag reads absent, and one
+  // that is there but cannot be read is left alone: the trees start at full stage and their
+  // cuts are not saved this session.
   void Started();
 
   void WriteStoreFile();
@@ -47,11 +53,16 @@ class TreesHandler : public engine::Singleton<TreesHandler> {
   void SetStage(int index, int cutStage);
 
  private:
-  // Extends or cuts back the records to the registry and puts each stage in its tree's range;
-  // true when anything changed.
+  // Extends or cuts back the records to the registry and sets every stage outside its tree's
+  // range back to full; true when anything changed.
   bool RepairStatuses();
+  // Reads the file at start, telling a first run from a missing, unreadable or damaged file.
+  void LoadAtStart();
+  void FullStages();
 
   bool started_ = false;
+  // False while the file is there but unreadable: writing it would replace the player's trees.
+  bool fileUsable_ = true;
 };
 
 void to_json(nlohmann::ordered_json& j, const TreesHandler::TreesStatusData& d);

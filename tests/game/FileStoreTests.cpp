@@ -89,14 +89,15 @@ TEST_F(FileStore, UnreadableFilesReadAsEmptyAndAreLogged) {
                        R"({"Items":5})",
                        R"([1,2])",
                        R"({"Items":[3]})",
-                       R"({"Items":[{"currentUpgrade":1},)"};
+                       R"({"Items":[{"currentUpgrade":1},)",
+                       R"({"items":[{"currentUpgrade":1}]})"};
   for (const char* text : bad) {
     std::ofstream(dir_ / "RidesUpgradeJson", std::ios::trunc) << text;
     EXPECT_TRUE(FileHandler::ReadListFromJSON<Record>("RidesUpgradeJson").empty()) << text;
   }
   engine::Log::RemoveSink(sink);
   // "{}" and the empty file are ordinary empty lists; the rest were damaged.
-  EXPECT_EQ(errors.size(), 5u);
+  EXPECT_EQ(errors.size(), 6u);
 }
 
 TEST_F(FileStore, StoreDataFileNameFollowsThePath) {
