@@ -1,5 +1,6 @@
 // The game's JSON record files: exact text, round trips and the repair of unreadable files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,7 @@ class FileStore : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("fg-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ("fg-files-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);

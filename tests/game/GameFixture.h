@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -28,7 +29,9 @@ class GameFixture : public ::testing::Test {
     std::string name = std::string(info->test_suite_name()) + "-" + info->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    dir_ = std::filesystem::temp_directory_path() / ("fg-game-" + name);
+    // The process id keeps runs side by side (two checkouts, a sanitizer build) apart.
+    dir_ = std::filesystem::temp_directory_path() /
+           ("fg-game-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
