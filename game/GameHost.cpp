@@ -3,9 +3,14 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/services/PlatformServices.h"
+#include "game/building/BuildingStateDump.h"
 #include "game/content/CoreContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/GameScenes.h"
+#include "game/core/CoreStateDump.h"
+#include "game/persistence/StorageStateDump.h"
+#include "game/player/PlayerStateDump.h"
+#include "game/trees/TreeStateDump.h"
 
 namespace fairground {
 
@@ -25,6 +30,12 @@ GameHost::GameHost(GameHostOptions options)
 
   BuildKeptServices(*engine_, *assets_);
   RegisterGameScenes(*engine_, assets_);
+
+  dump_.Add(std::make_unique<CoreStateDump>());
+  dump_.Add(std::make_unique<PlayerStateDump>());
+  dump_.Add(std::make_unique<BuildingStateDump>());
+  dump_.Add(std::make_unique<TreeStateDump>());
+  dump_.Add(std::make_unique<StorageStateDump>());
 }
 
 GameHost::~GameHost() = default;

@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/services/Platform.h"
 #include "engine/services/UrlOpener.h"
+#include "game/core/StateDump.h"
 
 namespace fairground {
 
@@ -51,7 +52,11 @@ class GameHost {
   // The way out of the app: OnApplicationQuit everywhere, once however often it is called.
   void Quit();
 
+  // The game's state as its subsystems describe it (docs/sim.md lists every field).
+  nlohmann::json DumpState(const std::string& label) { return dump_.Write(*engine_, label); }
+
  private:
+  StateDump dump_;
   std::shared_ptr<const GameAssets> assets_;
   std::unique_ptr<engine::Engine> engine_;
 };

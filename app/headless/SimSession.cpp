@@ -5,7 +5,6 @@
 
 #include "app/headless/SimAvatar.h"
 #include "app/headless/SimValues.h"
-#include "app/headless/StateDump.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputAxes.h"
 #include "engine/log/Log.h"
@@ -17,6 +16,8 @@
 #include "engine/ui/UiRegistry.h"
 #include "game/GameHost.h"
 #include "game/core/EconomyManager.h"
+#include "game/core/StateDump.h"
+#include "game/player/ActiveAvatar.h"
 #include "game/trees/TreeClass.h"
 
 namespace fairground::sim {
@@ -96,7 +97,7 @@ void SimSession::RunFrames(std::int64_t frames) {
   }
 }
 
-void SimSession::Dump(const std::string& label) { Emit(DumpState(*engine_, label, dataFolder_)); }
+void SimSession::Dump(const std::string& label) { Emit(host_->DumpState(label)); }
 
 void SimSession::Restart(double awaySeconds) {
   Stop();
@@ -119,10 +120,7 @@ void SimSession::Refuse(const ScriptLine& l, const std::string& reason) {
 void SimSession::Walk(engine::Vec3 where, double limitSeconds, float arrive) {
   auto& input = engine_->GetSystem<engine::InputAxes>();
   const double until = engine_->clock().time() + limitSeconds;
-  auto distance = [&] {
-    engine::GameObject* a = ActiveAvatar(*engine_);
-    return a ? engine::Distance(a->transform().position(), where) : 0.0f;
-  };
+  auto distance = [&] { return AvatarDistance(where); };
   // Straight at the target; when that makes no headway (a fence, a trunk, a building), step
   // sideways for a moment, alternating sides, as a player would steer round it.
   double checkAt = engine_->clock().time() + kStuckCheckSeconds;
@@ -131,7 +129,7 @@ void SimSession::Walk(engine::Vec3 where, double limitSeconds, float arrive) {
   float side = 1;
   bool arrived = false;
   while (!quit_ && engine_->clock().time() < until) {
-    auto axes = SteerTowards(*engine_, where, arrive);
+    auto axes = SteerTowards(where, arrive);
     if (!axes) {
       arrived = true;
       break;
@@ -169,12 +167,12 @@ void SimSession::Cut(const std::string& treeName) {
     Walk(tree->transform().position(), kCutWalkLimitSeconds, kCutStandOff);
   } else {
     // The tree the avatar stands at: the nearest standing one within reach.
-    engine::GameObject* avatar = ActiveAvatar(*engine_);
+    engine::GameObject* avatar = ActiveAvatar();
     float best = kCutReach;
     for (TreeClass* t : engine_->FindObjectsOfType<TreeClass>()) {
       float d = avatar ? engine::Distance(t->transform().position(), avatar->transform().position())
                        : 1e9f;
-      if (t->partsRemaining > 0 && d < best) best = d, tree = t;
+      if (t->IsStanding() && d < best) best = d, tree = t;
     }
     if (!tree) {
       Emit({{"event", "cut"}, {"partsCut", 0}, {"reason", "no tree within reach"}});
@@ -191,7 +189,7 @@ void SimSession::Cut(const std::string& treeName) {
   auto& input = engine_->GetSystem<engine::InputAxes>();
   while (!quit_ && ref && ref->partsRemaining > 0 &&
          engine_->clock().time() - lastCut < kCutLimitSeconds) {
-    input.SetAxes(SteerTowards(*engine_, ref->transform().position(), 0).value_or(engine::Vec2{}));
+    input.SetAxes(SteerTowards(ref->transform().position(), 0).value_or(engine::Vec2{}));
     RunFrames(1);
     if (ref && ref->partsRemaining < parts) {
       parts = ref->partsRemaining;
@@ -259,7 +257,7 @@ void SimSession::Apply(const ScriptLine& l) {
     engine::GameObject* target = FindNamed(*engine_, a[0]);
     if (!target) return Refuse(l, "no scene object named '" + a[0] + "'");
     engine_->GetSystem<engine::InputAxes>().SetAxes({});
-    if (!PlaceAvatar(*engine_, StandPoint(*target))) return Refuse(l, "no avatar in the scene");
+    if (!PlaceAvatar(StandPoint(*target))) return Refuse(l, "no avatar in the scene");
   } else if (l.action == "walk") {
     engine::GameObject* target = FindNamed(*engine_, a[0]);
     if (!target) return Refuse(l, "no scene object named '" + a[0] + "'");

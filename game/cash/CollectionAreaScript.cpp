@@ -57,10 +57,15 @@ void CollectionAreaScript::GetAndUpdateCashProduced() {
   parentHandler->cashProduced = 0;
 }
 
-int CollectionAreaScript::GetActiveObjectsCount() {
-  a = 0;
+int CollectionAreaScript::ActiveBrickCount() const {
+  int n = 0;
   for (const auto& slot : cashObjectsFromPile)
-    if (slot && slot->activeInHierarchy()) ++a;
+    if (slot && slot->activeInHierarchy()) ++n;
+  return n;
+}
+
+int CollectionAreaScript::GetActiveObjectsCount() {
+  a = ActiveBrickCount();
   if (glowParticles) glowParticles->SetActive(a > 0);
   return a;
 }

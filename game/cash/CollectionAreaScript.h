@@ -36,6 +36,9 @@ class CollectionAreaScript : public engine::Component {
   void Awake() override;
 
   void GetAndUpdateCashProduced();
+  // Bricks lying on the pile now; changes nothing.
+  int ActiveBrickCount() const;
+  // The same count, kept in `a`, and the glow switched on while any brick lies there.
   int GetActiveObjectsCount();
   void SpawnCashObjects();
   engine::Routine UpdateCurrnecy(engine::Ref<engine::Text> textElement, int startReward,

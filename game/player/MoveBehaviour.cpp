@@ -11,6 +11,7 @@
 #include "game/core/ConstantsManager.h"
 #include "game/persistence/PrefKeys.h"
 #include "game/player/BasicBehaviour.h"
+#include "game/player/JoystickMapping.h"
 
 namespace fairground {
 
@@ -78,12 +79,7 @@ void MoveBehaviour::MovementManagement(float horizontal, float vertical) {
 
 void MoveBehaviour::Rotating(float horizontal, float vertical) {
   BasicBehaviour& m = *behaviourManager;
-  engine::Vec3 forward = engine::Vec3::Forward();
-  if (m.playerCamera) forward = m.playerCamera->transform().forward();
-  forward.y = 0;
-  forward = forward.Normalized();
-  engine::Vec3 right{forward.z, 0, -forward.x};
-  engine::Vec3 target = forward * vertical + right * horizontal;
+  const engine::Vec3 target = JoystickDirection(m.playerCamera.get(), {horizontal, vertical});
 
   if (m.IsMoving() && target.SqrLength() > 0 && m.rBody) {
     engine::Quat goal = engine::Quat::LookRotation(target);

@@ -40,6 +40,9 @@ class TreeClass : public engine::Component {
   void IndexInTreesHandlerList(int index) { indexInTreesHandlerList = index; }
   // 3 for a 3-stage tree, 2 for a 2-stage tree.
   int FullStage() const { return treeType == TreeType::_3stagedTree ? 3 : 2; }
+  // Standing: from its activation with parts left until its last part is cut, and again once
+  // its region regrows it. What regrowth, the runner and the dump all count.
+  bool IsStanding() const { return isTreeActive; }
 
   void Awake() override;
   void OnEnable() override;

@@ -15,7 +15,7 @@ namespace {
 bool Standing(const engine::Ref<engine::GameObject>& tree) {
   if (!tree) return false;
   const auto* t = tree->GetComponent<TreeClass>();
-  return t && t->isTreeActive;
+  return t && t->IsStanding();
 }
 
 }  // namespace
@@ -31,11 +31,15 @@ void TreeRegionChecker::Start() { StartCoroutine(RegionCheck()); }
 engine::Routine TreeRegionChecker::RegionCheck() {
   for (;;) {
     co_await engine::Wait(kCheckInterval);
-    int count = 0;
-    for (const auto& tree : treeList)
-      if (Standing(tree) && tree->activeInHierarchy()) ++count;
-    if (count <= kMostStandingForRegrowth && !PlayerInside()) activeTrees();
+    if (StandingCount() <= kMostStandingForRegrowth && !PlayerInside()) activeTrees();
   }
+}
+
+int TreeRegionChecker::StandingCount() const {
+  int count = 0;
+  for (const auto& tree : treeList)
+    if (Standing(tree) && tree->activeInHierarchy()) ++count;
+  return count;
 }
 
 bool TreeRegionChecker::PlayerInside() const {

@@ -33,6 +33,8 @@ class TreeRegionChecker : public engine::Component {
   static int RegrowthPicks(std::size_t trees);
   // The avatar is inside the region.
   bool PlayerInside() const;
+  // Trees of the region standing in the park now: what the regrowth check weighs.
+  int StandingCount() const;
 
  private:
   engine::Routine RegionCheck();
