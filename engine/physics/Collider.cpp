@@ -19,7 +19,9 @@ Collider::Collider(const Collider& other)
       isTrigger(other.isTrigger),
       center(other.center),
       dynamicFriction(other.dynamicFriction),
-      staticFriction(other.staticFriction) {}
+      staticFriction(other.staticFriction),
+      reportTags(other.reportTags),
+      reportLayers(other.reportLayers) {}
 
 Collider::~Collider() {
   if (state_ && state_->world) state_->world->RemoveCollider(*this);
@@ -37,6 +39,19 @@ Rigidbody* Collider::attachedRigidbody() const {
     for (const auto& c : o->components())
       if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->enabled()) return rb;
   return nullptr;
+}
+
+bool Collider::WantsReportsFor(const Collider& other) const {
+  if (!isTrigger) return true;
+  const GameObject& object = other.gameObject();
+  const int layer = object.layer();
+  if (layer < 0 || layer > 31 || !((reportLayers >> layer) & 1u)) return false;
+  if (reportTags.empty()) return true;
+  const Rigidbody* body = other.attachedRigidbody();
+  const GameObject* rider = body && &body->gameObject() != &object ? &body->gameObject() : nullptr;
+  for (const std::string& tag : reportTags)
+    if (object.CompareTag(tag) || (rider && rider->CompareTag(tag))) return true;
+  return false;
 }
 
 Bounds Collider::bounds() const {

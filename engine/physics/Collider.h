@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -39,6 +41,14 @@ class Collider : public Component {
   // colliders combine by product, so 0 on either side means no friction.
   float dynamicFriction = 0.6f;
   float staticFriction = 0.6f;
+  // Triggers only: the colliders this one reports enter, stay and exit for. Another collider is
+  // wanted when its object's layer bit is set in `reportLayers` and, unless `reportTags` is
+  // empty, the tag of its object or of the body it rides on is one of `reportTags`. A pair
+  // neither side wants is never tested; a pair one side wants reports to that side only. A
+  // zone that only cares about the avatar says {"Player"}; a passive one says reportLayers = 0.
+  // Read every physics step: a collider that stops being wanted gets its exit then.
+  std::vector<std::string> reportTags;
+  std::uint32_t reportLayers = ~0u;
 
   Collider();
   // A copy takes the settings only; it joins the world when it is enabled.
@@ -49,6 +59,9 @@ class Collider : public Component {
   Rigidbody* attachedRigidbody() const;
   // World-space box around the shape, from the current transform. O(depth of the object).
   Bounds bounds() const;
+  // Whether this collider's reports include `other` (always, for a solid collider).
+  // O(reportTags), a few string compares.
+  bool WantsReportsFor(const Collider& other) const;
   // True while the collider is part of the physics world (enabled on an active object).
   bool isRegistered() const { return state_ != nullptr; }
 

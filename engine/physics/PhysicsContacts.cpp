@@ -118,14 +118,18 @@ void WorldImpl::TestTriggerPair(const btCollisionObject& a, const btCollisionObj
     ForEachPart(b, [&](Collider* cb, const btConvexShape& sb, const btTransform& tb) {
       sb.getAabb(tb, lo, hi);
       if (!TestAabbAgainstAabb2(lo, hi, pa.m_aabbMin, pa.m_aabbMax)) return;
+      // A pair nobody listens to costs no overlap test.
+      const bool aWants = ca->WantsReportsFor(*cb), bWants = cb->WantsReportsFor(*ca);
+      if (!aWants && !bWants) return;
+      ++triggerTests_;
       if (!Overlap(sa, ta, sb, tb)) return;
       PairRecord r;
       r.trigger = true;
       const std::uint32_t ia = ca->state_->id, ib = cb->state_->id;
       if (ia < ib)
-        r.a = ca, r.b = cb, r.idA = ia, r.idB = ib;
+        r.a = ca, r.b = cb, r.idA = ia, r.idB = ib, r.toA = aWants, r.toB = bWants;
       else
-        r.a = cb, r.b = ca, r.idA = ib, r.idB = ia;
+        r.a = cb, r.b = ca, r.idA = ib, r.idB = ia, r.toA = bWants, r.toB = aWants;
       r.key = PairKey(r.idA, r.idB);
       triggerHits_.push_back(r);
     });
@@ -185,22 +189,31 @@ void WorldImpl::GatherPairs() {
                found_.end());
 }
 
-// Merge of two sorted lists: O(old + new pairs).
+// Merge of two sorted lists: O(old + new pairs). Each side of a trigger pair has its own run of
+// enter, stays and exit, from the steps in which it wanted the pair.
 void WorldImpl::DiffPairs() {
   events_.clear();
-  auto event = [this](ContactEvent::Kind kind, const PairRecord& r) {
-    events_.push_back(
-        {kind, r.trigger, Ref<Collider>(r.a), Ref<Collider>(r.b), r.idA, r.idB, r.point, r.normal});
+  auto event = [this](ContactEvent::Kind kind, const PairRecord& r, bool toA, bool toB) {
+    if (!toA && !toB) return;
+    events_.push_back({kind, r.trigger, toA, toB, Ref<Collider>(r.a), Ref<Collider>(r.b), r.idA,
+                       r.idB, r.point, r.normal});
   };
+  using Kind = ContactEvent::Kind;
   std::size_t i = 0, j = 0;
   while (i < pairs_.size() || j < found_.size()) {
     if (j == found_.size() || (i < pairs_.size() && pairs_[i].key < found_[j].key)) {
-      event(ContactEvent::Kind::Exit, pairs_[i++]);
+      const PairRecord& gone = pairs_[i++];
+      event(Kind::Exit, gone, gone.toA, gone.toB);
     } else if (i == pairs_.size() || found_[j].key < pairs_[i].key) {
-      event(ContactEvent::Kind::Enter, found_[j++]);
+      const PairRecord& fresh = found_[j++];
+      event(Kind::Enter, fresh, fresh.toA, fresh.toB);
     } else {
-      if (found_[j].trigger) event(ContactEvent::Kind::Stay, found_[j]);
-      ++i, ++j;
+      const PairRecord &was = pairs_[i++], &now = found_[j++];
+      if (now.trigger) {
+        event(Kind::Exit, was, was.toA && !now.toA, was.toB && !now.toB);
+        event(Kind::Enter, now, !was.toA && now.toA, !was.toB && now.toB);
+        event(Kind::Stay, now, was.toA && now.toA, was.toB && now.toB);
+      }
     }
   }
   pairs_.swap(found_);
@@ -218,7 +231,7 @@ bool WorldImpl::Live(const ContactEvent& e) const {
 }
 
 void WorldImpl::Deliver(const ContactEvent& e, bool toA) {
-  if (!Live(e)) return;
+  if (!(toA ? e.toA : e.toB) || !Live(e)) return;
   Collider& self = toA ? *e.a : *e.b;
   Collider& other = toA ? *e.b : *e.a;
   GameObject* targets[2] = {&self.gameObject(), nullptr};

@@ -110,7 +110,8 @@ struct PairRecord {
   Collider* b = nullptr;
   std::uint32_t idA = 0, idB = 0;
   bool trigger = false;
-  float distance = 0;  // deepest point seen
+  bool toA = true, toB = true;  // the sides that want reports of it (a trigger's filter)
+  float distance = 0;           // deepest point seen
   Vec3 point;
   Vec3 normal;  // from b towards a
 };
@@ -119,6 +120,7 @@ struct ContactEvent {
   enum class Kind : std::uint8_t { Exit, Enter, Stay };
   Kind kind;
   bool trigger;
+  bool toA, toB;  // the sides it goes to
   Ref<Collider> a, b;
   std::uint32_t idA, idB;
   Vec3 point, normal;
@@ -173,6 +175,7 @@ class WorldImpl {
   void SetGravity(Vec3 g);
   std::size_t colliderCount() const { return colliders_.size(); }
   std::size_t bodyCount() const { return bodies_.size(); }
+  std::size_t triggerTestsLastStep() const { return triggerTests_; }
 
   std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                     const QueryFilter& filter);
@@ -221,6 +224,7 @@ class WorldImpl {
   Vec3 gravity_{0, -9.81f, 0};
   float lastDt_ = 0.02f;
   std::uint32_t nextId_ = 1;
+  std::size_t triggerTests_ = 0;  // overlap tests of collider pairs with a trigger, this step
 
   std::vector<Collider*> colliders_;
   std::vector<Collider*> pending_;

@@ -26,6 +26,7 @@ void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
 void PhysicsWorld::SyncTransforms() { impl_->PushTransforms(0); }
 std::size_t PhysicsWorld::colliderCount() const { return impl_->colliderCount(); }
 std::size_t PhysicsWorld::bodyCount() const { return impl_->bodyCount(); }
+std::size_t PhysicsWorld::triggerTestsLastStep() const { return impl_->triggerTestsLastStep(); }
 
 namespace physics_internal {
 
@@ -379,6 +380,7 @@ void WorldImpl::Step(float dt) {
   if (dt <= 0) return;
   ForgetUnsolvedPoints();
   triggerHits_.clear();
+  triggerTests_ = 0;
   world_.stepSimulation(dt, 0);
   WriteBack();
   GatherPairs();

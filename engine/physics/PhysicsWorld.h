@@ -72,6 +72,9 @@ class PhysicsWorld final : public EngineSystem {
 
   std::size_t colliderCount() const;
   std::size_t bodyCount() const;
+  // Overlap tests the last step ran for collider pairs with a trigger in them (pairs whose boxes
+  // meet and that one side wants reports of): what the triggers cost per step.
+  std::size_t triggerTestsLastStep() const;
 
  private:
   friend class Collider;

@@ -23,6 +23,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ReferenceManager.h"
 #include "game/trees/TreeExistenceChecker.h"
+#include "game/trees/TreeTags.h"
 #include "game/visitors/EstablishmentCustomerHandler.h"
 
 namespace fairground {
@@ -258,7 +259,8 @@ class ParkBuilder {
     site.SetTag("propertyBase");
     site.transform().SetLocalPosition(at);
     site.transform().SetLocalEulerAngles({0, yaw, 0});
-    Trigger(site, JsonVec3(cfg.at("triggerSize")));
+    // Its tree lock listens for trees alone (the avatar's detector hears the site by itself).
+    Trigger(site, JsonVec3(cfg.at("triggerSize"))).reportTags = {std::string(kTreeTag)};
     auto& pb = site.AddComponent<PropertyBase>();
     pb.propertyType = type;
     pb.completeProperty = &est;

@@ -14,6 +14,7 @@
 #include "game/trees/TreeDetectionAnimHandler.h"
 #include "game/trees/TreeDetector.h"
 #include "game/trees/TreeRegionChecker.h"
+#include "game/trees/TreeTags.h"
 #include "game/trees/TreesHandler.h"
 
 namespace fairground {
@@ -67,6 +68,8 @@ void BuildTreeContent(engine::Engine& engine, const GameAssets& assets, NamedObj
     auto& volume = regionObj.AddComponent<engine::BoxCollider>();
     volume.isTrigger = true;
     volume.size = JsonVec3(r.at("size"));
+    // The region only watches for the avatar; its trees and the sites inside it cost nothing.
+    volume.reportTags = {std::string(kPlayerTag)};
     auto& region = regionObj.AddComponent<TreeRegionChecker>();
     named[regionObj.name()] = &regionObj;
     for (const auto& t : r.at("trees")) {

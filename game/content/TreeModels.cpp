@@ -70,6 +70,8 @@ engine::GameObject& BuildTree(engine::Engine& engine, const nlohmann::json& doc,
   root.transform().SetLocalEulerAngles({0, yaw, 0});
   auto& own = root.AddComponent<engine::BoxCollider>();
   own.isTrigger = true;
+  // Nothing on the tree listens: the avatar, the axe and the sites hear the tree, not it them.
+  own.reportLayers = 0;
   own.size = JsonVec3(look.at("trigger").at("size"));
   own.center = JsonVec3(look.at("trigger").at("center"));
   auto& tree = root.AddComponent<TreeClass>();

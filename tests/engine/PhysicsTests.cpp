@@ -3,6 +3,7 @@
 // and ray and sphere casts.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -469,6 +470,117 @@ TEST(Physics, CallbacksMayEndTheOverlapsTheyAreToldAbout) {
   ASSERT_EQ(trapHeard.size(), 1u);
   EXPECT_EQ(trapHeard[0].other, "witness");
   EXPECT_EQ(w.physics().colliderCount(), 2u) << "ground and witness are left";
+}
+
+// ---------------------------------------------------------------- trigger report filters
+
+namespace {
+
+struct FilterCase {
+  const char* name;
+  const char* zoneTags;      // the zone's reportTags, separated by spaces
+  std::uint32_t zoneLayers;  // the zone's reportLayers
+  enum class Visitor { BareTrigger, PassiveTrigger, BodyWithTriggerChild, SolidBody } visitor;
+  const char* visitorTag;  // on the visitor's collider object
+  int visitorLayer;        // ditto
+  bool zoneHears, visitorHears;
+};
+
+using Visitor = FilterCase::Visitor;
+class TriggerFilter : public ::testing::TestWithParam<FilterCase> {};
+
+}  // namespace
+
+// A body-less trigger zone overlaps one visitor. The zone hears only what its filter wants (tag
+// of the visitor's object or of the body it rides on, and its layer); the visitor hears the zone
+// unless its own filter says otherwise; a pair neither side wants is not even tested.
+TEST_P(TriggerFilter, ReportsGoOnlyToTheSidesThatWantThem) {
+  const FilterCase& c = GetParam();
+  World w;
+  GameObject& zone = w.Box("zone", {0, 1, 0}, {4, 2, 4}, true);
+  auto& zoneBox = *zone.GetComponent<BoxCollider>();
+  std::istringstream tags(c.zoneTags);
+  for (std::string tag; tags >> tag;) zoneBox.reportTags.push_back(tag);
+  zoneBox.reportLayers = c.zoneLayers;
+  w.Record(zone);
+
+  GameObject& visitor = w.engine.CreateObject("visitor");
+  visitor.transform().SetPosition({0.5f, 1, 0});
+  GameObject* holder = &visitor;
+  if (c.visitor == Visitor::BodyWithTriggerChild || c.visitor == Visitor::SolidBody) {
+    visitor.SetTag("Player");  // the body's tag; the collider's own object may say otherwise
+    visitor.AddComponent<Rigidbody>().useGravity = false;
+  }
+  if (c.visitor == Visitor::BodyWithTriggerChild)
+    holder = &w.engine.CreateObject("detector", &visitor);
+  holder->SetTag(c.visitorTag);
+  holder->SetLayer(c.visitorLayer);
+  auto& sphere = holder->AddComponent<SphereCollider>();
+  sphere.radius = 0.5f;
+  sphere.isTrigger = c.visitor != Visitor::SolidBody;
+  if (c.visitor == Visitor::PassiveTrigger) sphere.reportLayers = 0;
+  w.Record(*holder);
+
+  w.RunSteps(4);
+  EXPECT_EQ(w.physics().triggerTestsLastStep(), c.zoneHears || c.visitorHears ? 1u : 0u);
+  EXPECT_EQ(w.reports.Count("zone", "TriggerEnter"), c.zoneHears ? 1 : 0);
+  EXPECT_EQ(w.reports.Count("zone", "TriggerStay"), c.zoneHears ? 3 : 0);
+  EXPECT_EQ(w.reports.Count(holder->name(), "TriggerEnter"), c.visitorHears ? 1 : 0);
+  EXPECT_EQ(w.reports.Count(holder->name(), "TriggerStay"), c.visitorHears ? 3 : 0);
+  visitor.transform().SetPosition({10, 1, 0});
+  w.RunSteps(1);
+  EXPECT_EQ(w.reports.Count("zone", "TriggerExit"), c.zoneHears ? 1 : 0);
+  EXPECT_EQ(w.reports.Count(holder->name(), "TriggerExit"), c.visitorHears ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, TriggerFilter,
+    ::testing::Values(
+        FilterCase{"DefaultWantsEverything", "", ~0u, Visitor::BareTrigger, "tree", 0, true, true},
+        FilterCase{"OtherTagIsHeardByTheOtherSideOnly", "Player", ~0u, Visitor::BareTrigger, "tree",
+                   0, false, true},
+        FilterCase{"NeitherWantsTheOtherSoNoTest", "Player", ~0u, Visitor::PassiveTrigger, "tree",
+                   0, false, false},
+        FilterCase{"AnyTagOfTheListCounts", "NPC tree", ~0u, Visitor::PassiveTrigger, "tree", 0,
+                   true, false},
+        FilterCase{"TriggerRidingATaggedBody", "Player", ~0u, Visitor::BodyWithTriggerChild,
+                   "detector2", 0, true, true},
+        FilterCase{"SolidBodyAlwaysHears", "Player", ~0u, Visitor::SolidBody, "Player", 0, true,
+                   true},
+        FilterCase{"SolidBodyOfAnotherTag", "Player", ~0u, Visitor::SolidBody, "NPC", 0, false,
+                   true},
+        FilterCase{"LayerInTheMask", "", 1u << 3, Visitor::PassiveTrigger, "tree", 3, true, false},
+        FilterCase{"LayerOutsideTheMask", "", 1u << 3, Visitor::PassiveTrigger, "tree", 0, false,
+                   false},
+        FilterCase{"TagAndLayerMustBothFit", "tree", 1u << 3, Visitor::PassiveTrigger, "tree", 0,
+                   false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A filter is read every step: the zone that stops wanting a visitor it overlaps hears its exit
+// then (the visitor, still wanting the zone, keeps its stays), and one that wants it again hears
+// a fresh enter.
+TEST(Physics, ChangingATriggerFilterMidOverlapExitsAndEntersThatSideOnly) {
+  World w;
+  GameObject& zone = w.Box("zone", {0, 1, 0}, {4, 2, 4}, true);
+  auto& filter = *zone.GetComponent<BoxCollider>();
+  w.Record(zone);
+  GameObject& visitor = w.Box("visitor", {0, 1, 0}, {1, 1, 1}, true);
+  visitor.SetTag("NPC");
+  w.Record(visitor);
+
+  w.RunSteps(3);
+  filter.reportTags = {"Player"};
+  w.RunSteps(3);
+  filter.reportTags = {"NPC"};
+  w.RunSteps(2);
+
+  std::vector<std::string> zoneHeard;
+  for (const Report& r : w.reports.Of("zone")) zoneHeard.push_back(r.what);
+  EXPECT_EQ(zoneHeard, (std::vector<std::string>{"TriggerEnter", "TriggerStay", "TriggerStay",
+                                                 "TriggerExit", "TriggerEnter", "TriggerStay"}));
+  EXPECT_EQ(w.reports.Count("visitor", "TriggerEnter"), 1);
+  EXPECT_EQ(w.reports.Count("visitor", "TriggerStay"), 7) << "a stay on every later step";
+  EXPECT_EQ(w.reports.Count("visitor", "TriggerExit"), 0);
 }
 
 // ---------------------------------------------------------------- solid contacts
