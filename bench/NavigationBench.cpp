@@ -122,3 +122,22 @@ void BM_PlanTenPathsInAFrame(benchmark::State& state) {
 BENCHMARK(BM_PlanTenPathsInAFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A path query across the park, corner to corner round the establishments (the headless
+// runner's walk asks one per walk, and again when the avatar is held up).
+void BM_FindPathAcrossThePark(benchmark::State& state) {
+  Park park(0);
+  auto& nav = park.nav();
+  nav.EnsureBaked();
+  bool far = false;
+  std::size_t corners = 0;
+  for (auto _ : state) {
+    far = !far;
+    const engine::NavPath path =
+        far ? nav.FindPath({-90, 0, -90}, {90, 0, 90}) : nav.FindPath({90, 0, -90}, {-90, 0, 90});
+    corners = path.corners.size();
+    benchmark::DoNotOptimize(corners);
+  }
+  state.counters["corners"] = static_cast<double>(corners);
+}
+BENCHMARK(BM_FindPathAcrossThePark)->Unit(benchmark::kMicrosecond);

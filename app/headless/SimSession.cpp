@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputAxes.h"
 #include "engine/log/Log.h"
+#include "engine/navigation/NavMeshSystem.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/services/SimulatedAdNetwork.h"
 #include "engine/storage/Preferences.h"
@@ -119,29 +120,56 @@ void SimSession::Refuse(const ScriptLine& l, const std::string& reason) {
 
 void SimSession::Walk(engine::Vec3 where, double limitSeconds, float arrive) {
   auto& input = engine_->GetSystem<engine::InputAxes>();
+  auto& nav = engine_->GetSystem<engine::NavMeshSystem>();
   const double until = engine_->clock().time() + limitSeconds;
-  auto distance = [&] { return AvatarDistance(where); };
-  // Straight at the target; when that makes no headway (a fence, a trunk, a building), step
-  // sideways for a moment, alternating sides, as a player would steer round it.
+  auto here = [&] {
+    engine::GameObject* a = ActiveAvatar();
+    return a ? a->transform().position() : where;
+  };
+  auto flat = [](engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); };
+
+  // The way round fences, trees and the park's edges, leg by leg; straight at the target where
+  // there is no mesh to plan on. Planned again from where the avatar stands when it makes no
+  // headway (it swung wide at a corner and caught an edge).
+  std::vector<engine::Vec3> legs;
+  std::size_t next = 0;
+  engine::NavPathStatus status = engine::NavPathStatus::Invalid;
+  auto plan = [&] {
+    const engine::NavPath path = nav.FindPath(here(), where);
+    status = path.status;
+    legs.assign(path.corners.begin() + (path.empty() ? 0 : 1), path.corners.end());
+    if (legs.empty()) legs = {where};
+    next = 0;
+  };
+  plan();
+
   double checkAt = engine_->clock().time() + kStuckCheckSeconds;
-  float lastDistance = distance();
+  float lastDistance = flat(here(), legs[next]);
   double sidestepUntil = 0;
   float side = 1;
   bool arrived = false;
   while (!quit_ && engine_->clock().time() < until) {
-    auto axes = SteerTowards(where, arrive);
-    if (!axes) {
+    const engine::Vec3 p = here();
+    if (flat(p, where) <= arrive) {
       arrived = true;
       break;
     }
+    while (next + 1 < legs.size() && flat(p, legs[next]) < kCornerReach) ++next;
+    // The end of the way is as near as the mesh lets anyone stand.
+    if (next + 1 == legs.size() && flat(p, legs[next]) < kCornerReach &&
+        status != engine::NavPathStatus::Invalid)
+      break;
+    auto axes = SteerTowards(legs[next], 0);
+    if (!axes) break;  // no avatar
     const double now = engine_->clock().time();
     if (now >= checkAt) {
-      const float d = distance();
+      const float d = flat(p, legs[next]);
       if (lastDistance - d < kStuckHeadway) {
+        plan();
         sidestepUntil = now + kSidestepSeconds;
         side = -side;
       }
-      lastDistance = d;
+      lastDistance = flat(p, legs[next]);
       checkAt = now + kStuckCheckSeconds;
     }
     if (now < sidestepUntil) axes = engine::Vec2{axes->y * side, -axes->x * side};
@@ -149,7 +177,7 @@ void SimSession::Walk(engine::Vec3 where, double limitSeconds, float arrive) {
     RunFrames(1);
   }
   input.SetAxes({});
-  Emit({{"event", "walk"}, {"arrived", arrived}});
+  Emit({{"event", "walk"}, {"arrived", arrived}, {"distance", RoundForDump(flat(here(), where))}});
 }
 
 void SimSession::Cut(const std::string& treeName) {

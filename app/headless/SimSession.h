@@ -59,6 +59,8 @@ class SimSession {
 
   static constexpr double kWalkLimitSeconds = 60;
   static constexpr float kArriveMetres = 0.6f;
+  // A corner of the way counts as passed this near (the avatar turns wide, not on the spot).
+  static constexpr float kCornerReach = 0.5f;
   static constexpr float kCutStandOff = 1.7f;
   static constexpr float kCutReach = 3.0f;
   static constexpr double kCutLimitSeconds = 5;

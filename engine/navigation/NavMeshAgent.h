@@ -7,18 +7,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/navigation/NavPath.h"
 
 namespace engine {
 
 class NavMeshSystem;
 
 enum class ObstacleAvoidanceQuality { None, Low, Medium, Good, High };
-
-enum class NavPathStatus {
-  Complete,  // the path reaches the destination (or there is no path to report on)
-  Partial,   // the destination cannot be reached; the agent walks to the nearest point it can
-  Invalid,   // no path at all: destination or agent too far from the mesh
-};
 
 class NavMeshAgent final : public Component {
  public:

@@ -47,6 +47,7 @@ constexpr float kMaxAgentRadius = 1.0f;
 // dtCrowd gives each corridor room for 256 polygons; a path handed over must be shorter.
 constexpr int kCorridorPolys = 255;
 constexpr int kMaxPathPolys = 2048;
+constexpr int kMaxStraightCorners = 256;
 constexpr int kQueryNodes = 2048;
 constexpr int kPlannerNodes = 8192;
 
@@ -66,6 +67,12 @@ void FromVec(Vec3 v, float* out) {
 float Dist(const float* a, const float* b) { return std::sqrt(dtVdistSqr(a, b)); }
 
 }  // namespace
+
+float NavPath::Length() const {
+  float total = 0;
+  for (std::size_t i = 1; i < corners.size(); ++i) total += Distance(corners[i - 1], corners[i]);
+  return total;
+}
 
 struct NavMeshSystem::Impl {
   // Detour state of an agent in the crowd, by crowd index.
@@ -520,6 +527,40 @@ bool NavMeshSystem::IsReachable(Vec3 from, Vec3 to) {
   return impl_->FindNearest(from, kDestinationReach, kVerticalReach, a, pa) &&
          impl_->FindNearest(to, kDestinationReach, kVerticalReach, b, pb) &&
          impl_->SameIsland(a, b);
+}
+
+NavPath NavMeshSystem::FindPath(Vec3 from, Vec3 to) {
+  Impl& m = *impl_;
+  NavPath out;
+  if (!m.EnsureBaked()) return out;
+  dtPolyRef startRef = 0, endRef = 0;
+  float start[3], end[3];
+  if (!m.FindNearest(from, kPlacementReach, kVerticalReach, startRef, start) ||
+      !m.FindNearest(to, kDestinationReach, kVerticalReach, endRef, end))
+    return out;
+  int n = 0;
+  if (dtStatusFailed(m.query->findPath(startRef, endRef, start, end, &m.filter, m.path.data(), &n,
+                                       kMaxPathPolys)) ||
+      n == 0)
+    return out;
+  // The search stops at the polygon nearest the end it could reach: walk to that polygon's point
+  // nearest the end.
+  const bool reached = m.path[n - 1] == endRef;
+  if (!reached) {
+    float nearest[3];
+    m.query->closestPointOnPoly(m.path[n - 1], end, nearest, nullptr);
+    dtVcopy(end, nearest);
+  }
+  std::vector<float> corners(kMaxStraightCorners * 3);
+  int count = 0;
+  if (dtStatusFailed(m.query->findStraightPath(start, end, m.path.data(), n, corners.data(),
+                                               nullptr, nullptr, &count, kMaxStraightCorners)) ||
+      count == 0)
+    return out;
+  out.corners.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) out.corners.push_back(ToVec(&corners[i * 3]));
+  out.status = reached ? NavPathStatus::Complete : NavPathStatus::Partial;
+  return out;
 }
 
 void NavMeshSystem::SetAvoidancePredictionTime(float seconds) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
+#include "engine/navigation/NavPath.h"
 
 namespace engine {
 
@@ -64,6 +65,13 @@ class NavMeshSystem final : public EngineSystem {
   // Whether a walk between the mesh points nearest to `from` and `to` exists (same connected
   // island of the mesh). Cost: two nearest-point lookups; no path search.
   bool IsReachable(Vec3 from, Vec3 to);
+  // The way from the mesh point nearest `from` to the one nearest `to`, as straight legs round
+  // the baked obstacles: Complete when it gets there, Partial when `to` lies on a part of the
+  // mesh `from` cannot reach (the path then ends at the nearest point it can), Invalid when either
+  // end is off the mesh (as for agents: `from` within 3 m, `to` within 10 m) or nothing is
+  // baked. Cost: two nearest-point lookups, one A* search and the string-pull: ≈ 30 µs corner to
+  // corner across bench/NavigationBench.cpp's 200 m park (15 corners).
+  NavPath FindPath(Vec3 from, Vec3 to);
 
   // How far ahead (seconds) agents look for collisions with each other; longer is calmer but
   // makes them swerve earlier. Applies to every avoidance quality.

@@ -89,8 +89,9 @@ AvatarParts BuildAvatar(engine::Engine& engine, const json& tuning, const json& 
 
   auto& rb = a.AddComponent<engine::Rigidbody>();
   rb.mass = body.value("mass", 60.0f);
-  rb.constraints =
-      engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ;
+  // The controller turns the body itself (MoveRotation); contacts must not spin it, or sliding
+  // along a fence leaves the avatar facing the fence whatever the stick says.
+  rb.constraints = engine::RigidbodyConstraints::FreezeRotation;
   auto& capsule = a.AddComponent<engine::CapsuleCollider>();
   capsule.radius = radius;
   capsule.height = height;

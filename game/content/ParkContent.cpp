@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/navigation/NavObstacle.h"
 #include "engine/navigation/NavWalkable.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
@@ -119,10 +120,15 @@ class ParkBuilder {
       GameObject& area = Make(name, park_);
       const engine::Color lawn{0.5f, 0.74f, 0.36f, 1}, fence{0.93f, 0.9f, 0.82f, 1};
       Slab(name + " Lawn", &area, {0, 0.01f, midZ}, {width, 0.02f, depth}, lawn, false);
-      Slab(name + " Fence Left", &area, {-width / 2, 0.6f, midZ}, {0.3f, 1.2f, depth}, fence, true);
-      Slab(name + " Fence Right", &area, {width / 2, 0.6f, midZ}, {0.3f, 1.2f, depth}, fence, true);
-      Slab(name + " Fence Far", &area, {0, 0.6f, farZ}, {width, 1.2f, 0.3f}, fence, true);
-      Slab(name + " Fence Near", &area, {0, 0.6f, nearZ}, {width, 1.2f, 0.3f}, fence, true);
+      // Fences are walked round: the navmesh bake cuts each slab (its own unit box, scaled).
+      for (GameObject* f :
+           {&Slab(name + " Fence Left", &area, {-width / 2, 0.6f, midZ}, {0.3f, 1.2f, depth}, fence,
+                  true),
+            &Slab(name + " Fence Right", &area, {width / 2, 0.6f, midZ}, {0.3f, 1.2f, depth}, fence,
+                  true),
+            &Slab(name + " Fence Far", &area, {0, 0.6f, farZ}, {width, 1.2f, 0.3f}, fence, true),
+            &Slab(name + " Fence Near", &area, {0, 0.6f, nearZ}, {width, 1.2f, 0.3f}, fence, true)})
+        f->AddComponent<engine::NavObstacle>();
       area.SetActive(i == 0);
       gm_.areas.emplace_back(&area);
     }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/navigation/NavObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -17,6 +18,9 @@
 namespace fairground {
 
 namespace {
+
+// The height the navmesh bake cuts round a trunk: taller than a walker, whatever the logs do.
+constexpr float kTrunkObstacleHeight = 2.5f;
 
 std::shared_ptr<engine::Material> Coloured(const std::string& name, const nlohmann::json& colour) {
   auto m = engine::Material::Create(name);
@@ -83,6 +87,9 @@ engine::GameObject& BuildTree(engine::Engine& engine, const nlohmann::json& doc,
   auto& stump = engine.CreateObject("Stump", &root);
   stump.transform().SetLocalPosition({0, stumpH * 0.5f, 0});
   stump.AddComponent<engine::BoxCollider>().size = {stumpD, stumpH, stumpD};
+  // Walkers go round the trunk, standing or felled: the stump stays either way.
+  root.AddComponent<engine::NavObstacle>(engine::Vec3{stumpD, kTrunkObstacleHeight, stumpD},
+                                         engine::Vec3{0, kTrunkObstacleHeight / 2, 0});
   Mesh(engine, "Stump Mesh", stump, engine::MeshKind::Cylinder, materials.bark, {},
        {stumpD, stumpH * 0.5f, stumpD});
 

@@ -263,6 +263,51 @@ TEST_F(NavigationTest, QueriesSampleWithinReachAndKnowWhichIslandsConnect) {
   EXPECT_LT(FlatDistance(*onGround, {8, 0, 1}), 0.01f);
 }
 
+TEST_F(NavigationTest, PathQueriesGoRoundObstaclesAndStopWhereTheMeshEnds) {
+  // A yard with a wall across most of it, and a lawn of its own 5 m east of the yard.
+  Ground(-15, 15, -6, 6);
+  Obstacle(-1, 1, -4, 4);
+  Ground(20, 30, -6, 6);
+  auto insideWall = [](Vec3 p) { return p.x > -1 && p.x < 1 && p.z > -4 && p.z < 4; };
+  struct Case {
+    const char* name;
+    Vec3 from, to;
+    NavPathStatus status;
+    Vec3 end;  // where the path ends
+  };
+  const Case cases[] = {
+      {"round the wall", {-8, 0, 0}, {8, 0, 0}, NavPathStatus::Complete, {8, 0, 0}},
+      {"to the other lawn", {-8, 0, 0}, {25, 0, 0}, NavPathStatus::Partial, {15 - kErosion, 0, 0}},
+      {"from far off the mesh", {-8, 0, 40}, {8, 0, 0}, NavPathStatus::Invalid, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const engine::NavPath path = nav().FindPath(c.from, c.to);
+    EXPECT_EQ(path.status, c.status);
+    if (c.status == NavPathStatus::Invalid) {
+      EXPECT_TRUE(path.empty());
+      continue;
+    }
+    ASSERT_GE(path.corners.size(), 2u);
+    EXPECT_LT(FlatDistance(path.corners.front(), c.from), 0.1f);
+    EXPECT_NEAR(path.end().x, c.end.x, kCellSlack);
+    EXPECT_NEAR(path.end().z, c.end.z, kCellSlack);
+    // Every leg keeps out of the wall, checked every 10 cm.
+    for (std::size_t i = 1; i < path.corners.size(); ++i) {
+      const int steps =
+          1 + static_cast<int>(engine::Distance(path.corners[i - 1], path.corners[i]) / 0.1f);
+      for (int k = 0; k <= steps; ++k) {
+        const Vec3 p = engine::Lerp(path.corners[i - 1], path.corners[i],
+                                    static_cast<float>(k) / static_cast<float>(steps));
+        EXPECT_FALSE(insideWall(p)) << "leg " << i << " crosses the wall at " << p.x << ", " << p.z;
+      }
+    }
+  }
+  const engine::NavPath round = nav().FindPath({-8, 0, 0}, {8, 0, 0});
+  EXPECT_GE(round.corners.size(), 3u) << "it turns at the wall's end";
+  EXPECT_GT(round.Length(), 17.0f);
+}
+
 TEST_F(NavigationTest, InstantiatedAgentsCopyTheSettingsAndWalkOnTheirOwn) {
   Ground(-20, 20, -10, 10);
   GameObject& visitor = engine.CreateTemplate("Visitor");

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/ui/PointerRouter.h"
+#include "game/player/JoystickMapping.h"
 #include "game/player/VariableJoystick.h"
 #include "tests/game/PlayerTestScene.h"
 
@@ -122,6 +123,24 @@ TEST_F(PlayerLocomotionTest, TheAvatarWalksWhereTheJoystickPointsSeenFromTheCame
   EXPECT_GT(engine::Dot(moved.Normalized(), camForward.Normalized()), 0.9f);
   EXPECT_NEAR(avatar().transform().position().y, start.y, 0.1f) << "stays on the ground";
   EXPECT_TRUE(basic().IsGrounded());
+}
+
+TEST_F(PlayerLocomotionTest, TheAvatarPressedAgainstAWallStillTurnsWhereTheStickPoints) {
+  // Sliding along a wall must not spin the body: it faces the stick's way once that leads off.
+  BootPlaying(2);
+  const engine::Vec3 at = avatar().transform().position();
+  auto& wall = engine().CreateObject("Test Wall");
+  wall.transform().SetPosition({at.x, 1, at.z - 1.5f});
+  wall.AddComponent<engine::BoxCollider>().size = {30, 2, 0.3f};
+  const engine::GameObject* camera = basic().playerCamera.get();
+  Joystick(JoystickAxesTowards(camera, {0.3f, 0, -1}));  // into the wall, a little to the east
+  Step(150);
+  ASSERT_LT(avatar().transform().position().z, at.z - 0.9f) << "it reached the wall";
+  const engine::Vec3 away{1, 0, 0.2f};
+  Joystick(JoystickAxesTowards(camera, away));
+  Step(75);
+  const float wanted = std::atan2(away.x, away.z) * engine::kRad2Deg;
+  EXPECT_LT(std::fabs(engine::DeltaAngle(wanted, yaw())), 5.0f);
 }
 
 // The ground probe reaches 0.2 below the feet and covers the collider's whole footprint, not just

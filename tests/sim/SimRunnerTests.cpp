@@ -7,7 +7,12 @@
 #include <sstream>
 
 #include "app/headless/SimRunner.h"
+#include "app/headless/SimSession.h"
+#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/navigation/NavMeshSystem.h"
+#include "engine/navigation/NavObstacle.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/storage/FileIO.h"
 #include "engine/storage/Preferences.h"
 
@@ -285,4 +290,47 @@ TEST_F(SimRunner, AReturningPlayerGetsTheBonusAfterFiveMinutesAway) {
     else
       EXPECT_EQ(produced, 0.0);
   }
+}
+
+TEST_F(SimRunner, WalkGoesRoundAFenceThatCupsTheWayAndThroughAGrove) {
+  // A fence shaped like a cup opens towards the avatar between it and the target: heading
+  // straight at the target, or stepping aside, only walks deeper into the cup.
+  auto options = std::get<SimOptions>(ParseSimArguments({"--data-dir", dir_.string()}));
+  std::ostringstream out;
+  {
+    SimSession session(options, dir_, out);
+    engine::Engine& e = session.engine();
+    auto fence = [&](const char* name, engine::Vec3 at, engine::Vec3 size) {
+      engine::GameObject& o = e.CreateObject(name);
+      o.transform().SetPosition(at);
+      o.transform().SetLocalScale(size);
+      o.AddComponent<engine::BoxCollider>();
+      o.AddComponent<engine::NavObstacle>();
+    };
+    fence("Test Fence Back", {0, 0.6f, 6}, {12, 1.2f, 0.3f});
+    fence("Test Fence West", {-6, 0.6f, 4}, {0.3f, 1.2f, 4});
+    fence("Test Fence East", {6, 0.6f, 4}, {0.3f, 1.2f, 4});
+    e.CreateObject("Test Target").transform().SetPosition({0, 0, 9});
+    ASSERT_TRUE(e.GetSystem<engine::NavMeshSystem>().Rebake());
+    // Then on through the West Grove to a tree at its far side.
+    auto script = ParseScript("wait 3\nwalk Test Target\ndump behind\nwalk Tree 3\ndump grove\n");
+    ASSERT_TRUE(std::holds_alternative<fairground::sim::Script>(script));
+    session.Run(std::get<fairground::sim::Script>(script));
+    session.Finish();
+  }
+  std::vector<nlohmann::json> walks, dumps;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) {
+    auto j = nlohmann::json::parse(line);
+    if (j.value("event", "") == "walk") walks.push_back(j);
+    if (j.contains("dump")) dumps.push_back(j);
+  }
+  ASSERT_EQ(walks.size(), 2u);
+  for (const auto& w : walks) {
+    EXPECT_TRUE(w["arrived"].get<bool>()) << w;
+    EXPECT_LE(w["distance"].get<double>(), 0.6);
+  }
+  const auto behind = dumps.at(0)["avatar"]["position"];
+  EXPECT_GT(behind[2].get<double>(), 6.0) << "behind the fence";
+  EXPECT_LT(walks[0]["t"].get<double>(), 3 + 20) << "straight round, not by trial and error";
 }
