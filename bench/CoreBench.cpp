@@ -1,7 +1,9 @@
-// Engine core costs: per-component frame dispatch and routine start and resume.
+// Engine core costs: per-component frame dispatch, routine start and resume, and asking for an
+// absent manager.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Singleton.h"
 #include "engine/log/Log.h"
 
 using namespace engine;
@@ -66,5 +68,25 @@ void BM_RoutineStart10k(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineStart10k)->Unit(benchmark::kMicrosecond);
+
+struct Absent : Singleton<Absent> {};
+
+// Asking for a manager the scene does not have, in a park-sized scene of 3,000 objects: the miss
+// is remembered, so this is a comparison; the walk over the scene it saves is the next one.
+void BM_SingletonMissIn3kObjects(benchmark::State& state) {
+  Engine engine;
+  for (int i = 0; i < 3'000; ++i) engine.CreateObject("o").AddComponent<Ticker>();
+  engine.Step(1.0 / 60);
+  for (auto _ : state) benchmark::DoNotOptimize(Absent::Instance());
+}
+BENCHMARK(BM_SingletonMissIn3kObjects);
+
+void BM_SceneWalkFor3kObjects(benchmark::State& state) {
+  Engine engine;
+  for (int i = 0; i < 3'000; ++i) engine.CreateObject("o").AddComponent<Ticker>();
+  engine.Step(1.0 / 60);
+  for (auto _ : state) benchmark::DoNotOptimize(engine.FindObjectOfType<Absent>());
+}
+BENCHMARK(BM_SceneWalkFor3kObjects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/building/PropertyBase.h"
+#include "game/core/GameTags.h"
 #include "game/core/ReferenceManager.h"
 #include "game/player/ActiveAvatar.h"
 #include "game/player/JoystickMapping.h"
@@ -13,10 +15,11 @@ engine::GameObject* FindNamed(engine::Engine& engine, const std::string& name) {
 }
 
 engine::Vec3 StandPoint(const engine::GameObject& target) {
-  if (target.CompareTag("propertyBase") && target.childCount() > 0)
-    return target.child(target.childCount() - 1)->transform().position();
+  if (const auto* site = target.GetComponent<PropertyBase>())
+    if (const engine::GameObject* pay = site->PayPoint()) return pay->transform().position();
   // A tree: a step south of the trunk, close enough for the axe to reach it.
-  if (target.CompareTag("tree")) return target.transform().position() + engine::Vec3{0, 0, -1.3f};
+  if (target.CompareTag(tags::kTree))
+    return target.transform().position() + engine::Vec3{0, 0, -1.3f};
   return target.transform().position();
 }
 

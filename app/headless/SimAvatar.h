@@ -15,7 +15,7 @@ class GameObject;
 namespace fairground::sim {
 
 engine::GameObject* FindNamed(engine::Engine& engine, const std::string& name);
-// Where the avatar stands for an object: a build site's pay point (its last child), a step in
+// Where the avatar stands for an object: a build site's pay point, a step in
 // front of a tree's trunk, else the object's own position.
 engine::Vec3 StandPoint(const engine::GameObject& target);
 // Puts the avatar there, standing still. False when there is no avatar.

@@ -34,6 +34,7 @@ Engine::Engine(EngineOptions options)
   kept_->loaded_ = true;
   previous_ = g_current;
   g_current = this;
+  ++lookupEpoch_;
 }
 
 Engine::~Engine() {
@@ -82,6 +83,7 @@ void Engine::DoLoadScene(int index) {
   ++loadingDepth_;
   registry_[index].builder(*this, scene);
   --loadingDepth_;
+  ++lookupEpoch_;
   scene.loaded_ = true;
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnSceneLoaded(scene);
   // Awake and OnEnable for everything the builder made, in creation order, now that every
@@ -291,6 +293,7 @@ void Engine::SyncObject(GameObject& object) {
 }
 
 void Engine::OnActiveChanged(GameObject& root) {
+  ++lookupEpoch_;
   if (loading() || cloning_) return;
   std::vector<GameObject*> subtree;
   CollectSubtree(root, subtree);
@@ -298,6 +301,7 @@ void Engine::OnActiveChanged(GameObject& root) {
 }
 
 void Engine::OnEnabledChanged(Component& c) {
+  ++lookupEpoch_;
   if (loading() || cloning_ || c.dead_ || !c.awoken_) return;
   bool active = c.gameObject_->activeInHierarchy();
   if (c.enabled_ && active && !c.activeAndEnabled_) {
@@ -310,6 +314,7 @@ void Engine::OnEnabledChanged(Component& c) {
 }
 
 void Engine::OnAttached(Component& c) {
+  ++lookupEpoch_;
   starting_.push_back(&c);
   if (c.ticks_ & kTickUpdate) updating_.push_back(&c);
   if (c.ticks_ & kTickFixed) fixedUpdating_.push_back(&c);

@@ -85,6 +85,10 @@ class Engine {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
   // Calls `fn` for every object (not templates) in creation order.
   void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+  // Moves on whenever a lookup by type could find more than before: a component attached or
+  // switched on, an object switched on, a scene built, an engine made. A search that found
+  // nothing stays true until it moves, so the singleton accessor remembers its misses by it.
+  static std::uint64_t lookupEpoch() { return lookupEpoch_; }
 
   // --- the frame ---
   void Step(double unscaledSeconds);
@@ -177,6 +181,7 @@ class Engine {
   GameObject& InstantiateImpl(const GameObject& original, GameObject* parent, const Vec3* position,
                               const Quat* rotation);
 
+  static inline std::uint64_t lookupEpoch_ = 0;
   int loadingDepth_ = 0;
   bool cloning_ = false;
   bool inFrame_ = false;

@@ -23,7 +23,7 @@ void StopBlockingInput() {
 }  // namespace
 
 QuillorAdManage::QuillorAdManage(const QuillorAdManage& o)
-    : Component(o),
+    : Singleton(o),
       androidInterstitialAdId(o.androidInterstitialAdId),
       iosInterstitialAdId(o.iosInterstitialAdId),
       androidRewardAdId(o.androidRewardAdId),
@@ -41,23 +41,19 @@ engine::AdRequest QuillorAdManage::NewRequest() const { return {{targetingKeywor
 
 void QuillorAdManage::Awake() {
   // One manager for the whole run: a second one (a scene loaded again) stands down.
-  if (instance_ && instance_.get() != this) {
+  if (Instance() != this) {
     engine().Destroy(gameObject());
     return;
   }
-  instance_ = this;
   engine::GameObject* root = &gameObject();
   while (root->parent()) root = root->parent();
   engine().DontDestroyOnLoad(*root);
 }
 
-void QuillorAdManage::OnDestroy() {
-  *alive_ = false;
-  if (instance_.get() == this) instance_ = nullptr;
-}
+void QuillorAdManage::OnDestroy() { *alive_ = false; }
 
 void QuillorAdManage::Start() {
-  if (instance_.get() != this) return;
+  if (Instance() != this) return;
   if (Online()) {
     InitAdManager();
     return;

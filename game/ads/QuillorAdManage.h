@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Signal.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/WallClock.h"
 #include "engine/services/AdNetwork.h"
 
@@ -18,10 +18,8 @@ class PlatformServices;
 
 namespace fairground {
 
-class QuillorAdManage : public engine::Component {
+class QuillorAdManage : public engine::Singleton<QuillorAdManage> {
  public:
-  static QuillorAdManage* Instance() { return instance_.get(); }
-
   static constexpr std::chrono::hours APPOPEN_TIMEOUT{4};
   engine::WallTime appOpenExpireTime{};
   std::unique_ptr<engine::Advert> appOpenAd, bannerView, interstitialAd, rewardedAd,
@@ -78,7 +76,6 @@ class QuillorAdManage : public engine::Component {
   void OnInterstitialClosed();
   static void LogPaid(const char* leadIn, const std::string& currency, long long value);
 
-  static inline engine::Ref<QuillorAdManage> instance_;
   // Rewarded interstitial and app-open adverts wait here until they have loaded.
   std::unique_ptr<engine::Advert> pendingRewardedInterstitial_, pendingAppOpen_;
   // Network callbacks hold this; they go quiet once the manager is gone.

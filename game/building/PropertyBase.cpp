@@ -44,6 +44,12 @@ void PropertyBase::PropertybaseMainFunc() {
     statusCanvasRoutine = StartCoroutine(DecidingCanvasProperties());
 }
 
+engine::GameObject* PropertyBase::PayPoint() const {
+  if (payPoint) return payPoint.get();
+  const engine::GameObject& site = gameObject();
+  return site.childCount() > 0 ? site.child(site.childCount() - 1) : nullptr;
+}
+
 engine::Routine PropertyBase::DecidingCanvasProperties() {
   co_await engine::Wait(0.1);
   if (!instantiatedCanvasObj) InstantiatingCanvas();
@@ -53,7 +59,7 @@ void PropertyBase::InstantiatingCanvas() {
   auto* refs = ReferenceManager::Instance();
   if (!refs || !refs->pBaseCanvas) return;
   // The panel hangs under the anchor (the first child), not as a new last child of the site:
-  // the site's last child is the pay point the avatar's distance is measured to.
+  // a site that names no pay point pays at its last child.
   engine::GameObject* anchor = gameObject().child(0);
   engine::GameObject& panel =
       engine().Instantiate(*refs->pBaseCanvas, anchor ? anchor : &gameObject());

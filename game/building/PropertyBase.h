@@ -15,6 +15,8 @@ class PropertyBase : public engine::Component {
  public:
   PropertyType propertyType = PropertyType::JoystickArcade;
   engine::Ref<engine::GameObject> completeProperty;
+  // Where the player stands to pay; content names it (a site without one uses its last child).
+  engine::Ref<engine::GameObject> payPoint;
   float buildCost = 0;
   float buildCostTemp = 0;
   engine::Ref<engine::GameObject> instantiatedCanvasObj;
@@ -29,6 +31,8 @@ class PropertyBase : public engine::Component {
   void CheckBuildStatus();
   engine::Routine DecidingCanvasProperties();
   void InstantiatingCanvas();
+  // The pay point the avatar's distance is measured to; null for a site with no children.
+  engine::GameObject* PayPoint() const;
 };
 
 }  // namespace fairground

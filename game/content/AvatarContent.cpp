@@ -24,7 +24,9 @@
 #include "engine/ui/Text.h"
 #include "game/content/ContentValues.h"
 #include "game/content/GameAssets.h"
+#include "game/core/GameTags.h"
 #include "game/core/ReferenceManager.h"
+#include "game/core/SceneNames.h"
 #include "game/core/UIManager.h"
 #include "game/player/AvatarAnimationEvents.h"
 #include "game/player/BasicBehaviour.h"
@@ -82,7 +84,7 @@ AvatarParts BuildAvatar(engine::Engine& engine, const json& tuning, const json& 
   const engine::Color color = JsonColor(entry.value("color", json()), engine::Color::White());
 
   auto& a = engine.CreateObject(name);
-  a.SetTag("Player");
+  a.SetTag(tags::kPlayer);
   a.SetActive(false);
   a.transform().SetPosition(JsonVec3(entry.value("position", json()), {}));
   named[name] = &a;
@@ -151,7 +153,7 @@ AvatarParts BuildAvatar(engine::Engine& engine, const json& tuning, const json& 
   named[detObj.name()] = &detObj;
 
   auto& d2 = engine.CreateObject(prefix + " detector2", &a);
-  d2.SetTag("detector2");
+  d2.SetTag(tags::kDetector2);
   auto& d2Sphere = d2.AddComponent<engine::SphereCollider>();
   d2Sphere.isTrigger = true;
   d2Sphere.radius = 0.3f;
@@ -192,22 +194,22 @@ void BuildAvatarContent(engine::Engine& engine, const GameAssets& assets, NamedO
   Shared shared;
   shared.controller = assets.avatarController;
   shared.cashClip = assets.sounds.Clip("Cash Pick-up");
-  shared.camera = &NamedObject(named, "Main Camera");
+  shared.camera = &NamedObject(named, names::kMainCamera);
 
   // The HUD's full-screen touch area becomes the joystick.
-  auto& joystick = NamedObject(named, "Joystick").AddComponent<VariableJoystick>();
+  auto& joystick = NamedObject(named, names::kJoystick).AddComponent<VariableJoystick>();
   const json& js = tuning.at("joystick");
   joystick.handleRange = js.value("handleRange", 150.0f);
   joystick.deadZone = js.value("deadZone", 0.0f);
   shared.joystick = &joystick;
 
   // One axe, carried by whichever avatar plays: its detector puts it on its back at the start.
-  auto& axe = engine.CreateObject("Axe");
+  auto& axe = engine.CreateObject(names::kAxe);
   Part(engine, "Axe Handle", axe, engine::MeshKind::Box, {0, 0, 0}, {0.06f, 0.7f, 0.06f},
        Paint("Axe Handle", {0.55f, 0.35f, 0.18f, 1}));
   Part(engine, "Axe Blade", axe, engine::MeshKind::Box, {0.1f, 0.28f, 0}, {0.22f, 0.16f, 0.03f},
        Paint("Axe Blade", {0.75f, 0.78f, 0.82f, 1}));
-  auto& hit = engine.CreateObject("Axe Hit Detector", &axe);
+  auto& hit = engine.CreateObject(names::kAxeHitDetector, &axe);
   hit.transform().SetLocalPosition({0.1f, 0.28f, 0});
   auto& hitBox = hit.AddComponent<engine::BoxCollider>();
   hitBox.isTrigger = true;
@@ -220,8 +222,8 @@ void BuildAvatarContent(engine::Engine& engine, const GameAssets& assets, NamedO
   shared.axe = &axe;
   shared.hitDetector = &hit;
   shared.trail = &trail;
-  named["Axe"] = &axe;
-  named["Axe Hit Detector"] = &hit;
+  named[names::kAxe] = &axe;
+  named[names::kAxeHitDetector] = &hit;
   named["Axe Trail"] = &trail;
 
   const json& avatars = tuning.at("avatars");
@@ -231,7 +233,7 @@ void BuildAvatarContent(engine::Engine& engine, const GameAssets& assets, NamedO
   axe.SetParent(male.backAxe, false);
   male.root->GetComponentInChildren<ObjectsDetector>(true)->PutAxe();
 
-  auto& refs = *NamedObject(named, "Reference Manager").GetComponent<ReferenceManager>();
+  auto& refs = *NamedObject(named, names::kReferenceManager).GetComponent<ReferenceManager>();
   refs.malePlayer = male.root;
   refs.maleprogressCanvas = male.progressCanvas;
   refs.maleFillBar = male.fill;
@@ -241,7 +243,7 @@ void BuildAvatarContent(engine::Engine& engine, const GameAssets& assets, NamedO
   refs.playerAxeMesh = &axe;
 
   // The out-of-cash panel.
-  auto& ui = *NamedObject(named, "UI Manager").GetComponent<UIManager>();
+  auto& ui = *NamedObject(named, names::kUIManager).GetComponent<UIManager>();
   ui.outOfCash = &NamedObject(named, "Out Of Cash Panel");
   ui.outOfCashRewardPrice =
       NamedObject(named, "Out Of Cash Reward Price").GetComponent<engine::Text>();

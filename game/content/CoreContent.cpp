@@ -15,7 +15,9 @@
 #include "game/core/ConstantsManager.h"
 #include "game/core/EconomyManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameTags.h"
 #include "game/core/ReferenceManager.h"
+#include "game/core/SceneNames.h"
 #include "game/core/UIManager.h"
 #include "game/persistence/DataManager.h"
 #include "game/player/CameraFollowScript.h"
@@ -64,8 +66,8 @@ void BuildCoreContent(engine::Engine& engine, const GameAssets& assets, NamedObj
 
   // Camera.
   const auto& cam = config.at("camera");
-  auto& camObj = engine.CreateObject("Main Camera");
-  camObj.SetTag("MainCamera");
+  auto& camObj = engine.CreateObject(names::kMainCamera);
+  camObj.SetTag(tags::kMainCamera);
   camObj.transform().SetPosition({0, cam.value("height", 9.0f), -cam.value("distance", 10.0f)});
   camObj.AddComponent<engine::Camera>().fieldOfView = cam.value("fieldOfView", 60.0f);
   auto& follow = camObj.AddComponent<CameraFollowScript>();
@@ -74,7 +76,7 @@ void BuildCoreContent(engine::Engine& engine, const GameAssets& assets, NamedObj
   follow.rotationDamping = cam.value("rotationDamping", 3.0f);
   follow.heightDamping = cam.value("heightDamping", 2.0f);
   follow.changeAngle = cam.value("changeAngle", 1.0f);
-  named["Main Camera"] = &camObj;
+  named[names::kMainCamera] = &camObj;
 
   // HUD, loading overlay and the ad panel.
   BuildCanvases(engine, assets.hud, named);
@@ -85,9 +87,9 @@ void BuildCoreContent(engine::Engine& engine, const GameAssets& assets, NamedObj
   adPanel.closeButton = Get<engine::Button>(named, "Close Ad");
 
   // Sounds: their root comes on at the end of the start-up window.
-  auto& sounds = engine.CreateObject("Sounds");
+  auto& sounds = engine.CreateObject(names::kSounds);
   sounds.SetActive(false);
-  named["Sounds"] = &sounds;
+  named[names::kSounds] = &sounds;
   // Each plays its clip on the game's cue; with play-on-awake they would all go off together
   // when the root comes on.
   auto sound = [&](const char* name, const char* clip) {
@@ -100,7 +102,7 @@ void BuildCoreContent(engine::Engine& engine, const GameAssets& assets, NamedObj
 
   // Managers and registries.
   auto& managers = engine.CreateObject("Managers");
-  auto& gm = engine.CreateObject("Game Manager", &managers).AddComponent<GameManager>();
+  auto& gm = engine.CreateObject(names::kGameManager, &managers).AddComponent<GameManager>();
   gm.selectCh = config.value("selectCh", 0);
   gm.notificationSound = sound("Notification Sound", "Notification");
   engine.CreateObject("Economy Manager", &managers).AddComponent<EconomyManager>();
@@ -108,9 +110,9 @@ void BuildCoreContent(engine::Engine& engine, const GameAssets& assets, NamedObj
   engine.CreateObject("Data Manager", &managers).AddComponent<DataManager>().path =
       config.value("treesPath", "");
 
-  auto& ui = engine.CreateObject("UI Manager", &managers).AddComponent<UIManager>();
-  ui.gameCanvas = &NamedObject(named, "UICanvas");
-  ui.cashBox = &NamedObject(named, "Cash Box");
+  auto& ui = engine.CreateObject(names::kUIManager, &managers).AddComponent<UIManager>();
+  ui.gameCanvas = &NamedObject(named, names::kUICanvas);
+  ui.cashBox = &NamedObject(named, names::kCashBox);
   ui.cashText = Get<engine::Text>(named, "Cash Text");
   ui.levelUpTopText = Get<engine::Text>(named, "Level Text");
   ui.satisfactionText = Get<engine::Text>(named, "Satisfaction Text");
@@ -118,8 +120,9 @@ void BuildCoreContent(engine::Engine& engine, const GameAssets& assets, NamedObj
   ui.timeText = Get<engine::Text>(named, "Ad Notice Text");
   ui.bg = Get<engine::Image>(named, "Input Blocker");
 
-  auto& refs = engine.CreateObject("Reference Manager", &managers).AddComponent<ReferenceManager>();
-  refs.UICanvas = &NamedObject(named, "UICanvas");
+  auto& refs =
+      engine.CreateObject(names::kReferenceManager, &managers).AddComponent<ReferenceManager>();
+  refs.UICanvas = &NamedObject(named, names::kUICanvas);
   refs.playerCam = &camObj;
   refs.Sounds = &sounds;
   refs.AdObject = &NamedObject(named, "Ad Notice");
@@ -131,15 +134,15 @@ void BuildCoreContent(engine::Engine& engine, const GameAssets& assets, NamedObj
   refs.cashCollectSound = sound("Cash Collect Sound", "Cash Collect");
   refs.levelUpSound = sound("Level Up Sound", "Level Up");
 
-  refs.JoyStick = &NamedObject(named, "Joystick");
+  refs.JoyStick = &NamedObject(named, names::kJoystick);
 
   auto& rewards = engine.CreateObject("Rewarded Video Objects");
   rewards.SetActive(false);
   refs.RewardedVideoObjects = &rewards;
   named["Rewarded Video Objects"] = &rewards;
-  named["Game Manager"] = &gm.gameObject();
-  named["UI Manager"] = &ui.gameObject();
-  named["Reference Manager"] = &refs.gameObject();
+  named[names::kGameManager] = &gm.gameObject();
+  named[names::kUIManager] = &ui.gameObject();
+  named[names::kReferenceManager] = &refs.gameObject();
 }
 
 }  // namespace fairground

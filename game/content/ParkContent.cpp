@@ -22,7 +22,9 @@
 #include "game/content/GameAssets.h"
 #include "game/content/ParkTemplates.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameTags.h"
 #include "game/core/ReferenceManager.h"
+#include "game/core/SceneNames.h"
 #include "game/trees/TreeExistenceChecker.h"
 #include "game/trees/TreeTags.h"
 #include "game/visitors/EstablishmentCustomerHandler.h"
@@ -61,13 +63,13 @@ class ParkBuilder {
         named_(named),
         assets_(assets),
         layout_(assets.layout),
-        gm_(*Named(named, "Game Manager").GetComponent<GameManager>()),
-        refs_(*Named(named, "Reference Manager").GetComponent<ReferenceManager>()) {}
+        gm_(*Named(named, names::kGameManager).GetComponent<GameManager>()),
+        refs_(*Named(named, names::kReferenceManager).GetComponent<ReferenceManager>()) {}
 
   void Build() {
     gm_.upgradationDataObject = assets_.upgrades;
     BuildParkTemplates(engine_, palette_, refs_, named_);
-    Named(named_, "Cash Box").AddComponent<JerkEffect>().SetEnabled(false);
+    Named(named_, names::kCashBox).AddComponent<JerkEffect>().SetEnabled(false);
 
     park_ = &Make("Park", nullptr);
     BuildGround();
@@ -183,7 +185,7 @@ class ParkBuilder {
   GameObject& BuildCashArea(const std::string& est, GameObject& parent) {
     const json& a = layout_.at("establishment").at("cashArea");
     GameObject& area = Make(est + " Cash Area", &parent);
-    area.SetTag("collectionArea");
+    area.SetTag(tags::kCollectionArea);
     area.transform().SetLocalPosition(
         {a.at("pos").at(0).get<float>(), 0, a.at("pos").at(1).get<float>()});
     Trigger(area, JsonVec3(a.at("triggerSize")));
@@ -207,14 +209,14 @@ class ParkBuilder {
   void BuildUpgradePad(const std::string& est, GameObject& parent) {
     const json& u = layout_.at("establishment").at("upgradePad");
     GameObject& pad = Make(est + " Upgrade Pad", &parent);
-    pad.SetTag("upgradationArea");
+    pad.SetTag(tags::kUpgradationArea);
     pad.transform().SetLocalPosition(
         {u.at("pos").at(0).get<float>(), 0, u.at("pos").at(1).get<float>()});
     Trigger(pad, JsonVec3(u.at("triggerSize")));
     Slab(est + " Upgrade Pad Mat", &pad, {0, 0.02f, 0}, {2, 0.03f, 2}, {0.25f, 0.4f, 0.85f, 1},
          false);
     GameObject& zone = Make(est + " Fuel And Upgrade Zone", &pad);
-    zone.SetTag("upgradateAndEnergyArea");
+    zone.SetTag(tags::kUpgradateAndEnergyArea);
     Trigger(zone, JsonVec3(u.at("menuTriggerSize")));
   }
 
@@ -262,7 +264,7 @@ class ParkBuilder {
     // The site in front of it.
     const json& cfg = layout_.at("site");
     GameObject& site = Make(siteName, sitesRoot_);
-    site.SetTag("propertyBase");
+    site.SetTag(tags::kPropertyBase);
     site.transform().SetLocalPosition(at);
     site.transform().SetLocalEulerAngles({0, yaw, 0});
     // Its tree lock listens for trees alone (the avatar's detector hears the site by itself).
@@ -276,7 +278,7 @@ class ParkBuilder {
         .SetLocalPosition({0, cfg.at("anchorHeight").get<float>(), 0});
     Slab(siteName + " Pad", &site, {0, 0.02f, 0}, JsonVec3(cfg.at("padSize")),
          {0.95f, 0.85f, 0.3f, 1}, false);
-    Make(siteName + " Pay Point", &site);  // last child: where the player stands to pay
+    pb.payPoint = &Make(siteName + " Pay Point", &site);  // where the player stands to pay
     site.SetActive(level == 0);
 
     gm_.AllDPH.emplace_back(&dph);

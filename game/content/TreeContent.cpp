@@ -10,6 +10,7 @@
 #include "game/content/GameAssets.h"
 #include "game/content/TreeModels.h"
 #include "game/core/ReferenceManager.h"
+#include "game/core/SceneNames.h"
 #include "game/trees/TreeClass.h"
 #include "game/trees/TreeDetectionAnimHandler.h"
 #include "game/trees/TreeDetector.h"
@@ -20,8 +21,6 @@
 namespace fairground {
 
 namespace {
-
-constexpr const char* kAxeHitDetector = "Axe Hit Detector";
 
 engine::GameObject* Lookup(engine::Engine& engine, NamedObjects& named, const std::string& name) {
   auto it = named.find(name);
@@ -109,13 +108,12 @@ void BuildTreeContent(engine::Engine& engine, const GameAssets& assets, NamedObj
   }
 
   // The avatars' side: the axe raiser on each avatar and the hit detector on each axe.
-  for (const char* avatarName : {"Male Player", "Female Player"}) {
-    engine::GameObject* avatar = Lookup(engine, named, avatarName);
-    if (avatar && !avatar->GetComponent<TreeDetectionAnimHandler>())
-      avatar->AddComponent<TreeDetectionAnimHandler>();
-  }
+  if (refs)
+    for (engine::GameObject* avatar : {refs->malePlayer.get(), refs->femalePlayer.get()})
+      if (avatar && !avatar->GetComponent<TreeDetectionAnimHandler>())
+        avatar->AddComponent<TreeDetectionAnimHandler>();
   engine.ForEachObject([](engine::GameObject& o) {
-    if (o.name() == kAxeHitDetector && !o.GetComponent<TreeDetector>())
+    if (o.name() == names::kAxeHitDetector && !o.GetComponent<TreeDetector>())
       o.AddComponent<TreeDetector>();
   });
 }

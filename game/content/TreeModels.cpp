@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/content/ContentValues.h"
+#include "game/core/GameTags.h"
 #include "game/trees/CashObjTreeEffect.h"
 #include "game/trees/CashSpawnerForTree.h"
 #include "game/trees/TreeClass.h"
@@ -69,7 +70,7 @@ engine::GameObject& BuildTree(engine::Engine& engine, const nlohmann::json& doc,
   const auto& model = doc.at("models").at(pine ? "_3stagedTree" : "_2stagedTree");
 
   auto& root = engine.CreateObject(name, parent);
-  root.SetTag("tree");
+  root.SetTag(tags::kTree);
   root.transform().SetPosition(position);
   root.transform().SetLocalEulerAngles({0, yaw, 0});
   auto& own = root.AddComponent<engine::BoxCollider>();

@@ -2,20 +2,18 @@
 // the avatar's detectors, the runner): written once here so that the two cannot drift apart.
 #pragma once
 
-#include <string_view>
-
 namespace fairground::tags {
 
-inline constexpr std::string_view kPlayer = "Player";
-inline constexpr std::string_view kNpc = "NPC";
-inline constexpr std::string_view kTree = "tree";
-inline constexpr std::string_view kPropertyBase = "propertyBase";
-inline constexpr std::string_view kDecorationObj = "decorationObj";
-inline constexpr std::string_view kCollectionArea = "collectionArea";
-inline constexpr std::string_view kUpgradationArea = "upgradationArea";
-inline constexpr std::string_view kUpgradateAndEnergyArea = "upgradateAndEnergyArea";
-inline constexpr std::string_view kDetector2 = "detector2";
-inline constexpr std::string_view kMainCamera = "MainCamera";  // the engine's main-camera tag
-inline constexpr std::string_view kLoading = "Loading";
+inline constexpr const char* kPlayer = "Player";
+inline constexpr const char* kNpc = "NPC";
+inline constexpr const char* kTree = "tree";
+inline constexpr const char* kPropertyBase = "propertyBase";
+inline constexpr const char* kDecorationObj = "decorationObj";
+inline constexpr const char* kCollectionArea = "collectionArea";
+inline constexpr const char* kUpgradationArea = "upgradationArea";
+inline constexpr const char* kUpgradateAndEnergyArea = "upgradateAndEnergyArea";
+inline constexpr const char* kDetector2 = "detector2";
+inline constexpr const char* kMainCamera = "MainCamera";  // the engine's main-camera tag
+inline constexpr const char* kLoading = "Loading";
 
 }  // namespace fairground::tags

@@ -1,10 +1,11 @@
 #include "game/core/ReferenceManager.h"
 
 #include "engine/core/Engine.h"
+#include "game/core/GameTags.h"
 
 namespace fairground {
 
-void ReferenceManager::Awake() { loadingBar = engine().FindWithTag("Loading"); }
+void ReferenceManager::Awake() { loadingBar = engine().FindWithTag(tags::kLoading); }
 
 void ReferenceManager::CallBurstParticles(const engine::Transform& where) {
   if (!sphereBurst) return;

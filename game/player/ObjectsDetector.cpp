@@ -20,6 +20,7 @@
 #include "game/cash/JerkEffect.h"
 #include "game/core/EconomyManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameTags.h"
 #include "game/core/UIManager.h"
 #include "game/player/BasicBehaviour.h"
 #include "game/player/MoveBehaviour.h"
@@ -37,8 +38,8 @@ constexpr int kHitNow = engine::Animator::ParameterId("hitNow");
 constexpr int kScaleUp = engine::Animator::ParameterId("ScaleUp");
 
 bool IsPayZone(const engine::GameObject& o) {
-  return o.CompareTag("propertyBase") || o.CompareTag("upgradationArea") ||
-         o.CompareTag("decorationObj");
+  return o.CompareTag(tags::kPropertyBase) || o.CompareTag(tags::kUpgradationArea) ||
+         o.CompareTag(tags::kDecorationObj);
 }
 
 // "500", not "500.000000": the reward price as the panel shows it.
@@ -51,21 +52,6 @@ std::string PlainNumber(float value) {
 }
 
 }  // namespace
-
-ObjectsDetector* ObjectsDetector::Instance() {
-  // Both avatars carry a detector; the cached one goes stale when its avatar is switched off.
-  static engine::Ref<ObjectsDetector> live;
-  if (ObjectsDetector* d = live.get(); d && d->isActiveAndEnabled()) return d;
-  live = nullptr;
-  engine::Engine* e = engine::Engine::Current();
-  if (!e) return nullptr;
-  for (ObjectsDetector* d : e->FindObjectsOfType<ObjectsDetector>())
-    if (d->isActiveAndEnabled()) {
-      live = d;
-      break;
-    }
-  return live.get();
-}
 
 bool ObjectsDetector::CameraZoomHeldBack() {
   ObjectsDetector* d = Instance();
@@ -109,7 +95,7 @@ void ObjectsDetector::Start() {
 
 void ObjectsDetector::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& zone = other.gameObject();
-  if (zone.CompareTag("collectionArea")) {
+  if (zone.CompareTag(tags::kCollectionArea)) {
     if (auto* area = zone.GetComponentInParent<CollectionAreaScript>()) {
       SoundTime = CalculateActiveCashPileBricks(*area);
       area->GetAndUpdateCashProduced();
@@ -131,7 +117,7 @@ void ObjectsDetector::OnTriggerStay(engine::Collider& other) {
   engine::GameObject& zone = other.gameObject();
   engine::Animator* anim = AvatarAnimator();
 
-  if (zone.CompareTag("tree")) {
+  if (zone.CompareTag(tags::kTree)) {
     auto* tree = zone.GetComponentInParent<TreeClass>();
     const int parts = tree ? tree->partsRemaining : 0;
     if (anim) {
@@ -146,12 +132,12 @@ void ObjectsDetector::OnTriggerStay(engine::Collider& other) {
   const bool moving = _moveBehaviour && _moveBehaviour->playerMoving;
   const bool swinging = anim && anim->GetBool(kHitNow);
   if (!moving && !swinging) {
-    if (zone.CompareTag("propertyBase")) {
+    if (zone.CompareTag(tags::kPropertyBase)) {
       if (auto* site = zone.GetComponentInParent<PropertyBase>()) {
         BuildSitePayment(zone, *site);
         return;
       }
-    } else if (zone.CompareTag("decorationObj")) {
+    } else if (zone.CompareTag(tags::kDecorationObj)) {
       if (auto* deco = zone.GetComponentInParent<DecorationPropertyHandler>()) {
         DecorationPayment(zone, *deco);
         return;
@@ -179,7 +165,7 @@ void ObjectsDetector::OnTriggerExit(engine::Collider& other) {
     animatePannel = panel;
     panel->SetBool(kScaleUp, false);
   }
-  if (zone.CompareTag("propertyBase")) {
+  if (zone.CompareTag(tags::kPropertyBase)) {
     if (auto* site = zone.GetComponentInParent<PropertyBase>()) {
       if (site->instantiatedCanvasObj)
         site->instantiatedCanvasObj->transform().SetLocalScale(
@@ -235,10 +221,10 @@ void ObjectsDetector::BuildSitePayment(engine::GameObject& zone, PropertyBase& s
     }
   }
 
-  engine::GameObject& siteObj = site.gameObject();
-  if (siteObj.childCount() == 0) return;
-  const engine::Vec3 payPoint = siteObj.child(siteObj.childCount() - 1)->transform().position();
-  if (engine::Distance(AvatarPosition(), payPoint) >= kPayPointReach) return;
+  const engine::GameObject* payPoint = site.PayPoint();
+  if (!payPoint) return;
+  if (engine::Distance(AvatarPosition(), payPoint->transform().position()) >= kPayPointReach)
+    return;
 
   if (decideDeductBool) {
     decideDeductBool = false;

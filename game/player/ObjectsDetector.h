@@ -24,7 +24,10 @@ class JerkEffect;
 class MoveBehaviour;
 class PropertyBase;
 
-class ObjectsDetector : public engine::Singleton<ObjectsDetector> {
+// Both avatars carry a detector; Instance() is the live one, on the avatar that plays now (null
+// while no avatar is active).
+class ObjectsDetector
+    : public engine::Singleton<ObjectsDetector, engine::InstanceRule::FollowActive> {
  public:
   using Obj = engine::Ref<engine::GameObject>;
 
@@ -53,9 +56,6 @@ class ObjectsDetector : public engine::Singleton<ObjectsDetector> {
 
   static constexpr float kPayPointReach = 2.5f;
 
-  // The live detector: the one on the avatar that plays now (both avatars carry one, only the
-  // active one is live). Null while no avatar is active.
-  static ObjectsDetector* Instance();
   // What the camera rule of a newly built establishment asks: true while the active avatar has
   // not yet stood on a build site, or no avatar is active yet.
   static bool CameraZoomHeldBack();

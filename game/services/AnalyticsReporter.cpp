@@ -12,15 +12,9 @@ void AnalyticsReporter::Awake() {
   engine().DontDestroyOnLoad(*root);
 }
 
-void AnalyticsReporter::Start() {
-  instance_ = this;
-  Initialise();
-}
+void AnalyticsReporter::Start() { Initialise(); }
 
-void AnalyticsReporter::OnDestroy() {
-  *alive_ = false;
-  if (instance_.get() == this) instance_ = nullptr;
-}
+void AnalyticsReporter::OnDestroy() { *alive_ = false; }
 
 void AnalyticsReporter::Initialise() {
   std::weak_ptr<bool> alive = alive_;

@@ -2,17 +2,15 @@
 // yes; until then an event is dropped and the check is asked again. Lives across scene loads.
 #pragma once
 
+#include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 
 namespace fairground {
 
-class AnalyticsReporter : public engine::Component {
+class AnalyticsReporter : public engine::Singleton<AnalyticsReporter> {
  public:
-  // Empty until the reporter's first frame.
-  static AnalyticsReporter* Instance() { return instance_.get(); }
-
   bool isInitialized = false;
 
   void Awake() override;
@@ -22,7 +20,6 @@ class AnalyticsReporter : public engine::Component {
 
  private:
   void Initialise();
-  static inline engine::Ref<AnalyticsReporter> instance_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

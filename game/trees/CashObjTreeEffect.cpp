@@ -1,7 +1,7 @@
 #include "game/trees/CashObjTreeEffect.h"
 
 #include "engine/core/Engine.h"
-#include "game/core/ReferenceManager.h"
+#include "game/player/ActiveAvatar.h"
 
 namespace fairground {
 
@@ -20,8 +20,7 @@ void CashObjTreeEffect::OnEnable() {
     scaleTaken_ = true;
   }
   transform().SetLocalScale({});
-  Obj avatar;
-  if (auto* refs = ReferenceManager::Instance()) avatar = refs->player;
+  Obj avatar = ActiveAvatar();
   endPos2 = avatar;
   target = avatar;
   OneTime = true;

@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ReferenceManager.h"
 #include "game/core/UIManager.h"
+#include "game/player/ActiveAvatar.h"
 #include "game/services/Haptics.h"
 #include "game/trees/TreeDetector.h"
 #include "game/trees/TreeRegionChecker.h"
@@ -53,9 +54,8 @@ void Show(const TreeClass::Obj& o, bool visible) {
 }
 
 engine::Animator* AvatarAnimator() {
-  auto* refs = ReferenceManager::Instance();
-  if (!refs || !refs->player) return nullptr;
-  return refs->player->GetComponentInChildren<engine::Animator>(true);
+  engine::GameObject* avatar = ActiveAvatar();
+  return avatar ? avatar->GetComponentInChildren<engine::Animator>(true) : nullptr;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/trees/TreeDetectionAnimHandler.h"
 
 #include "engine/animation/Animator.h"
+#include "game/core/GameTags.h"
 #include "game/trees/TreeClass.h"
 #include "game/trees/TreeTags.h"
 
@@ -17,7 +18,7 @@ engine::Animator* TreeDetectionAnimHandler::AvatarAnimator() {
 }
 
 void TreeDetectionAnimHandler::OnTriggerStay(engine::Collider& other) {
-  engine::GameObject* body = TaggedBody(other, kTreeTag);
+  engine::GameObject* body = TaggedBody(other, tags::kTree);
   if (!body) return;
   TreeClass* tree = body->GetComponentInParent<TreeClass>();
   engine::Animator* anim = AvatarAnimator();
@@ -31,7 +32,7 @@ void TreeDetectionAnimHandler::OnTriggerStay(engine::Collider& other) {
 }
 
 void TreeDetectionAnimHandler::OnTriggerExit(engine::Collider& other) {
-  if (!TaggedBody(other, kTreeTag)) return;
+  if (!TaggedBody(other, tags::kTree)) return;
   inHand = false;
   if (engine::Animator* anim = AvatarAnimator()) anim->SetBool("takeAxe", false);
 }

@@ -1,13 +1,14 @@
 #include "game/trees/TreeDetector.h"
 
 #include "engine/animation/Animator.h"
+#include "game/core/GameTags.h"
 #include "game/trees/TreeClass.h"
 #include "game/trees/TreeTags.h"
 
 namespace fairground {
 
 void TreeDetector::OnTriggerEnter(engine::Collider& other) {
-  engine::GameObject* body = TaggedBody(other, kTreeTag);
+  engine::GameObject* body = TaggedBody(other, tags::kTree);
   if (!body) return;
   engine::Animator* avatar = gameObject().GetComponentInParent<engine::Animator>();
   TreeClass* tree = body->GetComponentInParent<TreeClass>();

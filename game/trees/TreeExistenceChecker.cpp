@@ -4,6 +4,7 @@
 
 #include "engine/physics/Collider.h"
 #include "game/building/PropertyBase.h"
+#include "game/core/GameTags.h"
 #include "game/trees/TreeClass.h"
 #include "game/trees/TreeTags.h"
 
@@ -11,7 +12,7 @@ namespace fairground {
 
 void TreeExistenceChecker::OnTriggerEnter(engine::Collider& other) {
   if (once) return;  // released: nothing locks the site again
-  engine::GameObject* body = TaggedBody(other, kTreeTag);
+  engine::GameObject* body = TaggedBody(other, tags::kTree);
   if (!body) return;
   // A cut switches the tree's collider off and on again: that re-entry is not a new tree.
   if (TreeClass* tree = body->GetComponentInParent<TreeClass>();
@@ -21,11 +22,11 @@ void TreeExistenceChecker::OnTriggerEnter(engine::Collider& other) {
 }
 
 void TreeExistenceChecker::OnTriggerStay(engine::Collider& other) {
-  if (!once && checkTreeNow && TaggedBody(other, kTreeTag)) treeExists = true;
+  if (!once && checkTreeNow && TaggedBody(other, tags::kTree)) treeExists = true;
 }
 
 void TreeExistenceChecker::OnTriggerExit(engine::Collider& other) {
-  if (!once && TaggedBody(other, kTreeTag)) treeExists = false;
+  if (!once && TaggedBody(other, tags::kTree)) treeExists = false;
 }
 
 void TreeExistenceChecker::Update() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "game/core/GameTags.h"
 #include "game/trees/TreeClass.h"
 #include "game/trees/TreeTags.h"
 #include "game/trees/TreesHandler.h"
@@ -48,15 +49,15 @@ bool TreeRegionChecker::PlayerInside() const {
 }
 
 void TreeRegionChecker::OnTriggerEnter(engine::Collider& other) {
-  if (engine::GameObject* avatar = TaggedBody(other, kPlayerTag)) tempPlayer = avatar;
+  if (engine::GameObject* avatar = TaggedBody(other, tags::kPlayer)) tempPlayer = avatar;
 }
 
 void TreeRegionChecker::OnTriggerStay(engine::Collider& other) {
-  if (engine::GameObject* avatar = TaggedBody(other, kPlayerTag)) tempPlayer = avatar;
+  if (engine::GameObject* avatar = TaggedBody(other, tags::kPlayer)) tempPlayer = avatar;
 }
 
 void TreeRegionChecker::OnTriggerExit(engine::Collider& other) {
-  if (TaggedBody(other, kPlayerTag)) tempPlayer = nullptr;
+  if (TaggedBody(other, tags::kPlayer)) tempPlayer = nullptr;
 }
 
 int TreeRegionChecker::selectRandomNumbers() {

@@ -1,5 +1,6 @@
-// Tag tests of the tree components' trigger callbacks: a body counts by the tag of the collider's
-// object or of the body that collider moves with (the avatar's colliders sit on its children).
+// Tag tests of the tree components' trigger callbacks: a body counts by the tag (game/core/
+// GameTags.h) of the collider's object or of the body that collider moves with (the avatar's
+// colliders sit on its children).
 #pragma once
 
 #include <string_view>
@@ -7,11 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/GameTags.h"
 
 namespace fairground {
-
-inline constexpr std::string_view kTreeTag = "tree";
-inline constexpr std::string_view kPlayerTag = "Player";
 
 // The object tagged `tag` that `other` belongs to, or null.
 inline engine::GameObject* TaggedBody(const engine::Collider& other, std::string_view tag) {

@@ -2,6 +2,8 @@
 // transform conventions.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Singleton.h"
 
@@ -20,6 +22,8 @@ struct Pile : Component {
 };
 
 struct Manager : Singleton<Manager> {};
+struct Seeker : Singleton<Seeker> {};
+struct Live : Singleton<Live, InstanceRule::FollowActive> {};
 
 }  // namespace
 
@@ -116,6 +120,90 @@ TEST(Singleton, CachedThenSearchedNeverCreated) {
   engine.Destroy(first);
   engine.Step(kFrame);
   EXPECT_EQ(Manager::Instance(), &m2) << "a destroyed one counts as absent";
+}
+
+// A miss is remembered, but never past the moment one could be found: whatever brings a manager
+// into the scene, the next call finds it, within the same frame and without a step between.
+TEST(Singleton, AMissIsForgottenAsSoonAsOneComesIn) {
+  struct Case {
+    const char* how;
+    std::function<Seeker*(Engine&)> bring;
+  } cases[] = {
+      {"attached", [](Engine& e) { return &e.CreateObject("m").AddComponent<Seeker>(); }},
+      {"its object switched on",
+       [](Engine& e) {
+         GameObject& o = e.CreateObject("m");
+         o.SetActive(false);
+         Seeker* s = &o.AddComponent<Seeker>();
+         EXPECT_EQ(Seeker::Instance(), nullptr);
+         o.SetActive(true);
+         return s;
+       }},
+      {"its parent switched on",
+       [](Engine& e) {
+         GameObject& root = e.CreateObject("root");
+         root.SetActive(false);
+         Seeker* s = &e.CreateObject("m", &root).AddComponent<Seeker>();
+         EXPECT_EQ(Seeker::Instance(), nullptr);
+         root.SetActive(true);
+         return s;
+       }},
+      {"moved under an active parent",
+       [](Engine& e) {
+         GameObject& off = e.CreateObject("off");
+         off.SetActive(false);
+         GameObject& m = e.CreateObject("m", &off);
+         Seeker* s = &m.AddComponent<Seeker>();
+         EXPECT_EQ(Seeker::Instance(), nullptr);
+         m.SetParent(nullptr);
+         return s;
+       }},
+      {"a scene built",
+       [](Engine& e) {
+         Seeker* s = nullptr;
+         e.RegisterScene("With", [&s](Engine& en, Scene&) {
+           s = &en.CreateObject("m").AddComponent<Seeker>();
+         });
+         e.LoadScene("With");
+         return s;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Engine engine;
+    engine.Step(kFrame);
+    ASSERT_EQ(Seeker::Instance(), nullptr);
+    ASSERT_EQ(Seeker::Instance(), nullptr) << "asked again: still none";
+    Seeker* brought = c.bring(engine);
+    EXPECT_EQ(Seeker::Instance(), brought);
+  }
+  // A new engine forgets the last one's miss as well as its instance.
+  {
+    Engine first;
+    EXPECT_EQ(Seeker::Instance(), nullptr);
+  }
+  Engine second;
+  Seeker& s = second.CreateObject("m").AddComponent<Seeker>();
+  EXPECT_EQ(Seeker::Instance(), &s);
+}
+
+// The follow-the-active rule: the live one is whichever is on and enabled now.
+TEST(Singleton, FollowActiveMovesToWhicheverIsOnNow) {
+  Engine engine;
+  GameObject& a = engine.CreateObject("a");
+  GameObject& b = engine.CreateObject("b");
+  b.SetActive(false);
+  Live& la = a.AddComponent<Live>();
+  Live& lb = b.AddComponent<Live>();
+  EXPECT_EQ(Live::Instance(), &la);
+  a.SetActive(false);
+  EXPECT_EQ(Live::Instance(), nullptr);
+  b.SetActive(true);
+  EXPECT_EQ(Live::Instance(), &lb);
+  lb.SetEnabled(false);
+  EXPECT_EQ(Live::Instance(), nullptr);
+  lb.SetEnabled(true);
+  EXPECT_EQ(Live::Instance(), &lb);
 }
 
 TEST(Transforms, LeftHandedYawAndParentChains) {

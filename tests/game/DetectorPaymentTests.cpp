@@ -19,8 +19,9 @@ using fairground::testing::PlayerScene;
 class DetectorTest : public PlayerScene {
  protected:
   // A build site whose trigger covers the avatar, with its pay point (last child) `reach`
-  // metres to the avatar's side.
-  PropertyBase& SiteAtAvatar(float cost, float full, float reach = 0) {
+  // metres to the avatar's side. A `named` pay point is the site's own field, with another child
+  // made after it far away.
+  PropertyBase& SiteAtAvatar(float cost, float full, float reach = 0, bool named = false) {
     const engine::Vec3 at = avatar().transform().position();
     auto& site = engine().CreateObject("Test Site");
     site.SetTag("propertyBase");
@@ -32,6 +33,13 @@ class DetectorTest : public PlayerScene {
     auto& pay = engine().CreateObject("Test Site Pay Point", &site);
     pay.transform().SetPosition(at + engine::Vec3{reach, 0, 0});
     auto& base = site.AddComponent<PropertyBase>();
+    if (named) {
+      base.payPoint = &pay;
+      engine()
+          .CreateObject("Test Site Far Child", &site)
+          .transform()
+          .SetPosition(at + engine::Vec3{0, 0, 20});
+    }
     base.buildCost = cost;
     base.buildCostTemp = full;
     return base;
@@ -166,18 +174,19 @@ TEST_F(DetectorTest, PayPointReachIsUnderTwoAndAHalfUnits) {
   struct Case {
     float reach;
     bool pays;
+    bool named = false;
   };
-  for (Case c : {Case{1, true}, Case{2.4f, true}, Case{2.5f, false}, Case{3, false}}) {
-    SCOPED_TRACE(c.reach);
+  for (Case c : {Case{1, true}, Case{2.4f, true}, Case{2.5f, false}, Case{3, false},
+                 Case{1, true, true}, Case{3, false, true}}) {
+    SCOPED_TRACE(::testing::Message() << c.reach << (c.named ? " named" : ""));
     BootPlaying();
     SetBalance(1e6f);
-    SiteAtAvatar(10000, 10000, c.reach);
+    SiteAtAvatar(10000, 10000, c.reach, c.named);
     EXPECT_EQ(FirstPayment() > 0, c.pays);
     EXPECT_EQ(barShown(), c.pays);
   }
   // Stepping out of reach leaves the bar as it was.
-  engine::GameObject& site = *Object("Test Site");
-  engine::GameObject& payPoint = *site.child(site.childCount() - 1);
+  engine::GameObject& payPoint = *Object("Test Site")->GetComponent<PropertyBase>()->PayPoint();
   payPoint.transform().SetPosition(avatar().transform().position());
   ASSERT_GT(FirstPayment(), 0);
   const float fill = ui().fillBar->fillAmount();

@@ -133,6 +133,8 @@ TEST_F(ParkLayoutTest, SitesAndEstablishmentsCarryWhatThePlayerAndTheirCodeMeet)
     ASSERT_GE(site->childCount(), 2u);
     EXPECT_EQ(site->child(0)->name(), std::string(e.site) + " Panel Anchor");
     EXPECT_EQ(site->child(site->childCount() - 1)->name(), std::string(e.site) + " Pay Point");
+    ASSERT_TRUE(pb->PayPoint());
+    EXPECT_EQ(pb->PayPoint()->name(), std::string(e.site) + " Pay Point");
 
     auto* dph = est->GetComponent<DonePropertyHandler>();
     EXPECT_TRUE(est->GetComponent<UpgradationAreaScript>());
