@@ -268,7 +268,7 @@ class ParkBuilder {
     site.transform().SetLocalPosition(at);
     site.transform().SetLocalEulerAngles({0, yaw, 0});
     // Its tree lock listens for trees alone (the avatar's detector hears the site by itself).
-    Trigger(site, JsonVec3(cfg.at("triggerSize"))).reportTags = {std::string(kTreeTag)};
+    Trigger(site, JsonVec3(cfg.at("triggerSize"))).reportTags = {std::string(tags::kTree)};
     auto& pb = site.AddComponent<PropertyBase>();
     pb.propertyType = type;
     pb.completeProperty = &est;

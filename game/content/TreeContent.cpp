@@ -68,7 +68,7 @@ void BuildTreeContent(engine::Engine& engine, const GameAssets& assets, NamedObj
     volume.isTrigger = true;
     volume.size = JsonVec3(r.at("size"));
     // The region only watches for the avatar; its trees and the sites inside it cost nothing.
-    volume.reportTags = {std::string(kPlayerTag)};
+    volume.reportTags = {std::string(tags::kPlayer)};
     auto& region = regionObj.AddComponent<TreeRegionChecker>();
     named[regionObj.name()] = &regionObj;
     for (const auto& t : r.at("trees")) {
