@@ -23,7 +23,11 @@ void PropertyBase::PropertybaseMainFunc() {
     if (auto* dph = completeProperty->GetComponent<DonePropertyHandler>())
       dph->propertyType = propertyType;
 
-  if (engine().prefs().GetInt(prefs::SiteBuilt(gameObject().name())) == 1) {
+  auto& store = engine().prefs();
+  const std::string remainingKey = prefs::RemainingCost(gameObject().name());
+  if (store.GetInt(prefs::SiteBuilt(gameObject().name())) == 1) {
+    // Left behind when the app ended between recording the build and forgetting the rest.
+    if (store.HasKey(remainingKey)) store.DeleteKey(remainingKey);
     gameObject().SetActive(false);
     if (completeProperty) completeProperty->SetActive(true);
     PlayHaptic(engine::HapticType::Success);
@@ -38,6 +42,9 @@ void PropertyBase::PropertybaseMainFunc() {
     }
     // A second call (the last tree on the site was cut) starts the payment over.
     buildCostTemp = buildCost;
+    // What the player paid in before a quit or a crash stays paid.
+    const float remaining = store.GetFloat(remainingKey, buildCostTemp);
+    if (remaining > 0 && remaining < buildCostTemp) buildCost = remaining;
   }
 
   if (gameObject().activeInHierarchy())
@@ -80,11 +87,16 @@ void PropertyBase::CheckBuildStatus() {
   if (buildCost <= 0) {
     if (auto* refs = ReferenceManager::Instance()) refs->CallBurstParticles(transform());
     engine().prefs().SetInt(prefs::SiteBuilt(gameObject().name()), 1);
+    engine().prefs().DeleteKey(prefs::RemainingCost(gameObject().name()));
     if (completeProperty) completeProperty->SetActive(true);
     gameObject().SetActive(false);
     if (instantiatedCanvasObj) instantiatedCanvasObj->SetActive(false);
     return;
   }
+  // Written with every payment (one more write while the player stands on the site), so that
+  // leaving, quitting or a crash all keep the cash paid in so far.
+  if (buildCost < buildCostTemp)
+    engine().prefs().SetFloat(prefs::RemainingCost(gameObject().name()), buildCost);
   if (instantiatedCanvasObj && costRemainingText)
     costRemainingText->SetText(FormatWhole(buildCost));
 }

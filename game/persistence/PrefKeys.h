@@ -22,6 +22,12 @@ inline constexpr std::string_view kHouseAdTottleCount = "HouseAdTottleCount";
 
 // int 1: the build site (or decoration site) of this name is built.
 inline std::string SiteBuilt(std::string_view siteName) { return std::string(siteName); }
+// float: the cash still to pay into a started build site, so what was paid in survives a quit
+// or a crash; removed when the site is built. The suffix ends like no other key of the table.
+inline constexpr std::string_view kRemainingCostSuffix = "remainingBuildCost";
+inline std::string RemainingCost(std::string_view siteName) {
+  return std::string(siteName).append(kRemainingCostSuffix);
+}
 // int: 1 once the establishment was first activated, 2 when the app quit with it built.
 inline std::string Machine(std::string_view name) { return std::string(name) + "Machine"; }
 // string: quit time plus the establishment's seconds, as date-time text.
@@ -34,6 +40,10 @@ inline std::string UpgradationLevel(std::string_view name) {
 inline std::string CurrentFuel(std::string_view name) { return std::string(name) + "currentFuel"; }
 // int: times the cross-promotion advert with this id was shown.
 inline std::string HouseAdShown(std::string_view adId) { return std::string(adId); }
+
+// The suffixes keys built from names carry, for checks that none ends another.
+inline constexpr std::string_view kNameSuffixes[] = {"Machine", "Time", "upgradationLevel",
+                                                     "currentFuel", kRemainingCostSuffix};
 
 // The plain keys, for checks that scene names do not collide with them.
 inline constexpr std::string_view kPlainKeys[] = {

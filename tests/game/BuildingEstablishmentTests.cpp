@@ -10,7 +10,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "game/building/DonePropertyHandler.h"
-#include "game/visitors/EstablishmentCustomerHandler.h"
 #include "game/building/PropertyBase.h"
 #include "game/building/QuitTimeText.h"
 #include "game/building/UpgradationData.h"
@@ -19,6 +18,7 @@
 #include "game/core/ReferenceManager.h"
 #include "game/energy/EnergyProvider.h"
 #include "game/player/ObjectsDetector.h"
+#include "game/visitors/EstablishmentCustomerHandler.h"
 #include "tests/game/GameFixture.h"
 
 using namespace fairground;

@@ -12,6 +12,7 @@
 #include "game/building/UpgradationData.h"
 #include "game/core/GameManager.h"
 #include "game/core/ReferenceManager.h"
+#include "game/persistence/PrefKeys.h"
 #include "tests/game/GameFixture.h"
 
 using namespace fairground;
@@ -140,6 +141,46 @@ TEST_F(BuildingSiteTest, ActivatingASiteAgainStartsItsPaymentOverAndKeepsThePane
   EXPECT_EQ(site.buildCostTemp, site.buildCost);
   EXPECT_EQ(site.instantiatedCanvasObj.get(), panel);
   EXPECT_EQ(site.gameObject().GetComponentsInChildren<PBaseCanvasHandler>(true).size(), 1u);
+}
+
+TEST_F(BuildingSiteTest, CashPaidIntoAnUnfinishedSiteStaysPaidAfterAQuitOrACrash) {
+  const std::string key = prefs::RemainingCost(kSite);
+  for (const bool quit : {true, false}) {
+    SCOPED_TRACE(quit ? "quit" : "crash");
+    Boot();
+    RunFor(0.2);
+    const float full = static_cast<float>(FullCost(PropertyType::JoystickArcade));
+    // Two payments, as the detector makes them: take the cash, then ask the site.
+    for (int i = 0; i < 2; ++i) {
+      Site().buildCost -= 75;
+      Site().CheckBuildStatus();
+    }
+    if (quit) {
+      host_->Quit();
+    }
+    Drop();
+    Boot();
+    RunFor(0.2);
+    EXPECT_EQ(Site().buildCost, full - 150);
+    EXPECT_EQ(Site().buildCostTemp, full) << "the progress bar still measures the whole cost";
+    ASSERT_TRUE(Site().costRemainingText);
+    EXPECT_EQ(Site().costRemainingText->text(), "450");
+
+    // Finishing it forgets the rest: a built site keeps no remaining cost.
+    Site().buildCost = 0;
+    Site().CheckBuildStatus();
+    EXPECT_FALSE(prefs().HasKey(key));
+    Drop();
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  // A key a crash left beside the built flag is dropped, and never unbuilds the site.
+  Boot([&](engine::Engine& e) {
+    e.prefs().SetInt(kSite, 1);
+    e.prefs().SetFloat(key, 20);
+  });
+  EXPECT_TRUE(Object(kRide)->activeInHierarchy());
+  EXPECT_FALSE(prefs().HasKey(key));
 }
 
 TEST_F(BuildingSiteTest, RenamedSiteIsUnbuiltAgain) {

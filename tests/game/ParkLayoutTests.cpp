@@ -105,11 +105,19 @@ TEST_F(ParkLayoutTest, SceneNamesAreUniqueAndSaveKeysCannotCollide) {
   for (std::string_view plain : prefs::kPlainKeys) claim(std::string(plain), "a plain key");
   for (const auto& e : kPark) {
     claim(prefs::SiteBuilt(e.site), e.site);
+    claim(prefs::RemainingCost(e.site), e.site);
     claim(e.establishment, std::string(e.establishment) + " (its own name)");
     claim(prefs::Machine(e.establishment), e.establishment);
     claim(prefs::Time(e.establishment), e.establishment);
     claim(prefs::UpgradationLevel(e.establishment), e.establishment);
     claim(prefs::CurrentFuel(e.establishment), e.establishment);
+  }
+  // Nor can keys of names yet to come: no suffix ends another or a plain key.
+  for (std::string_view suffix : prefs::kNameSuffixes) {
+    for (std::string_view other : prefs::kNameSuffixes)
+      EXPECT_TRUE(other == suffix || !other.ends_with(suffix)) << other << " / " << suffix;
+    for (std::string_view plain : prefs::kPlainKeys)
+      EXPECT_FALSE(plain.ends_with(suffix)) << plain << " / " << suffix;
   }
 }
 
