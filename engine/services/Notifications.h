@@ -32,7 +32,9 @@ class NotificationService {
 
 class LocalNotifications final : public NotificationService {
  public:
-  explicit LocalNotifications(std::filesystem::path file) : file_(std::move(file)) {}
+  // Reads the channels and the schedule an earlier run left in `file`, so the first save of
+  // this run adds to them instead of replacing them.
+  explicit LocalNotifications(std::filesystem::path file);
   void RegisterChannel(const NotificationChannel& channel) override;
   void Send(const Notification& notification, const std::string& channelId) override;
 
@@ -44,8 +46,11 @@ class LocalNotifications final : public NotificationService {
   const std::vector<Scheduled>& scheduled() const { return scheduled_; }
 
  private:
+  void Load();
   void Save() const;
   std::filesystem::path file_;
+  // False while the file is there but unreadable: a save would replace a schedule never read.
+  bool fileUsable_ = true;
   std::vector<NotificationChannel> channels_;
   std::vector<Scheduled> scheduled_;
 };

@@ -70,6 +70,26 @@ TEST_F(PlatformServicesTest, NotificationFiresTheGivenNumberOfDaysLater) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "notifications.json"));
 }
 
+TEST_F(PlatformServicesTest, TheScheduleOfAnEarlierRunIsKeptByTheNextSave) {
+  Boot();
+  Frame();
+  engine().FindObjectOfType<NotificationSchedule>()->ScheduleNotification("First", "a", 1, 1, "");
+  Restart();
+  Frame();
+  auto* local = dynamic_cast<engine::LocalNotifications*>(&services().notifications());
+  ASSERT_NE(local, nullptr);
+  ASSERT_EQ(local->scheduled().size(), 1u) << "read at start";
+  const auto firstFires = local->scheduled()[0].notification.fireTime;
+  engine().FindObjectOfType<NotificationSchedule>()->ScheduleNotification("Second", "b", 2, 2, "");
+  Restart();
+  local = dynamic_cast<engine::LocalNotifications*>(&services().notifications());
+  ASSERT_EQ(local->scheduled().size(), 2u);
+  EXPECT_EQ(local->scheduled()[0].notification.title, "First");
+  EXPECT_EQ(local->scheduled()[0].notification.fireTime, firstFires);
+  EXPECT_EQ(local->scheduled()[1].notification.title, "Second");
+  EXPECT_EQ(local->channels().size(), 1u) << "the channel registered again is the same one";
+}
+
 TEST_F(PlatformServicesTest, ReviewRequestDoesNothingOffAndroid) {
   Boot();
   Frame();
