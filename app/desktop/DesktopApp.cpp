@@ -119,8 +119,18 @@ void DrawStatsOverlay(const FrameStats& stats, const FrameBatches& frame, int ui
   ImGui::End();
 }
 
+// One line across the top while the park's progress is not reaching the disk.
+void DrawSaveNotice(const std::string& notice) {
+  if (notice.empty()) return;
+  const ImGuiIO& io = ImGui::GetIO();
+  const float height = ImGui::GetTextLineHeightWithSpacing() + 8;
+  ImDrawList* draw = ImGui::GetForegroundDrawList();
+  draw->AddRectFilled({0, 0}, {io.DisplaySize.x, height}, IM_COL32(150, 20, 20, 220));
+  draw->AddText({8, 4}, IM_COL32(255, 255, 255, 255), notice.c_str());
+}
+
 // Returns true when the player confirmed leaving.
-bool DrawQuitConfirm(bool& open) {
+bool DrawQuitConfirm(bool& open, bool saving) {
   bool quit = false;
   const ImGuiIO& io = ImGui::GetIO();
   ImGui::GetForegroundDrawList()->AddRectFilled({0, 0}, io.DisplaySize, IM_COL32(0, 0, 0, 110));
@@ -129,7 +139,8 @@ bool DrawQuitConfirm(bool& open) {
   ImGui::Begin("Leave the park?", nullptr,
                ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove);
-  ImGui::TextUnformatted("Your park is saved as you play.");
+  ImGui::TextUnformatted(saving ? "Your park is saved as you play."
+                                : "Progress is not being saved this session.");
   ImGui::Spacing();
   if (ImGui::Button("Quit", {110, 0}) || ImGui::IsKeyPressed(ImGuiKey_Enter) ||
       ImGui::IsKeyPressed(ImGuiKey_KeyPadEnter))
@@ -157,6 +168,10 @@ int RunDesktop(const DesktopOptions& options) {
     std::cerr << "fairground: " << e.what() << "\n";
     return 1;
   }
+  engine::Log::SetFile(dataFolder / "fairground.log");
+  struct LogFileCloser {
+    ~LogFileCloser() { engine::Log::SetFile({}); }
+  } closeLogAtExit;
 
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // mouse stays mouse; touches arrive as touches
   SdlWindow sdl;
@@ -317,7 +332,8 @@ int RunDesktop(const DesktopOptions& options) {
     ImGui::NewFrame();
     painter.Paint(*engine, camera, surface, *ImGui::GetBackgroundDrawList());
     if (showStats) DrawStatsOverlay(stats, frame, painter.graphicsDrawn(), surface);
-    if (confirmOpen && DrawQuitConfirm(confirmOpen)) running = false;
+    DrawSaveNotice(engine->saveStatus().notice());
+    if (confirmOpen && DrawQuitConfirm(confirmOpen, engine->saveStatus().saving())) running = false;
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     const int drawCalls = renderer->drawCalls() + CountImGuiDrawCalls(ImGui::GetDrawData());

@@ -3,24 +3,21 @@
 #include "engine/log/Log.h"
 
 #include <cstdio>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/log/RotatingFile.h"
+
 namespace engine {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 struct LogState {
   std::mutex mutex;
   LogLevel stderrLevel = LogLevel::Info;
-  std::unique_ptr<std::FILE, FileCloser> file;
+  RotatingFile file;
   std::vector<std::pair<int, Log::Sink>> sinks;
   int nextSinkId = 1;
 };
@@ -61,25 +58,20 @@ void Log::Write(LogLevel level, std::string_view message) {
   if (level >= s.stderrLevel) {
     std::fwrite(line.data(), 1, line.size(), stderr);
   }
-  if (s.file) {
-    std::fwrite(line.data(), 1, line.size(), s.file.get());
-    // Flushed per line: the log is most wanted right after a crash.
-    std::fflush(s.file.get());
-  }
+  s.file.Append(line);
   for (auto& [id, sink] : s.sinks) {
     sink(level, message);
   }
 }
 
-bool Log::SetFile(const std::filesystem::path& file) {
+bool Log::SetFile(const std::filesystem::path& file, std::uintmax_t rotateAt) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  s.file.reset();
+  s.file.Close();
   if (file.empty()) {
     return true;
   }
-  s.file.reset(std::fopen(file.c_str(), "a"));
-  return s.file != nullptr;
+  return s.file.Open(file, rotateAt);
 }
 
 void Log::SetStderrLevel(LogLevel level) {

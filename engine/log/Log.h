@@ -2,6 +2,7 @@
 // sinks the runner adds (the headless runner turns errors into events this way).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -24,8 +25,9 @@ class Log {
   static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
   static void Error(std::string_view message) { Write(LogLevel::Error, message); }
 
-  // Appends every line to this file; an empty path closes it. Returns false if it cannot open.
-  static bool SetFile(const std::filesystem::path& file);
+  // Appends every line to this file, kept near `rotateAt` bytes with one older copy
+  // ("<name>.1"); an empty path closes it. Returns false if it cannot open.
+  static bool SetFile(const std::filesystem::path& file, std::uintmax_t rotateAt = 1024 * 1024);
   // Lines below this level are not echoed to stderr (default Info). Files and sinks get all.
   static void SetStderrLevel(LogLevel level);
 

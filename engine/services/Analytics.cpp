@@ -1,7 +1,6 @@
 #include "engine/services/Analytics.h"
 
 #include <chrono>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
@@ -20,15 +19,14 @@ void LocalAnalytics::LogEvent(const std::string& name) {
   if (listener) listener(name);
   if (file_.empty()) return;
   // Appending a line is enough: a torn last line after a crash loses one event at most.
-  std::ofstream out(file_, std::ios::app);
-  if (!out) {
+  if (!out_.IsOpen() && !out_.Open(file_, rotateAt_)) {
     Log::Warning("analytics: cannot append to " + file_.string());
     return;
   }
   auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                  std::chrono::system_clock::now().time_since_epoch())
                  .count();
-  out << nlohmann::json{{"event", name}, {"unix_ms", now}}.dump() << '\n';
+  out_.Append(nlohmann::json{{"event", name}, {"unix_ms", now}}.dump() + '\n');
 }
 
 }  // namespace engine

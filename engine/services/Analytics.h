@@ -2,10 +2,13 @@
 // implementation appends one JSON line per event to a file in the data folder.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/log/RotatingFile.h"
 
 namespace engine {
 
@@ -22,9 +25,11 @@ class AnalyticsService {
 
 class LocalAnalytics final : public AnalyticsService {
  public:
-  // `file` may be empty (events are only kept in memory and told to the listener).
-  LocalAnalytics(MainThreadQueue& queue, std::filesystem::path file)
-      : queue_(queue), file_(std::move(file)) {}
+  // `file` may be empty (events are only kept in memory and told to the listener). It is kept
+  // near `rotateAt` bytes with one older copy ("<name>.1").
+  LocalAnalytics(MainThreadQueue& queue, std::filesystem::path file,
+                 std::uintmax_t rotateAt = RotatingFile::kDefaultLimit)
+      : queue_(queue), file_(std::move(file)), rotateAt_(rotateAt) {}
 
   void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override;
   void LogEvent(const std::string& name) override;
@@ -39,6 +44,8 @@ class LocalAnalytics final : public AnalyticsService {
  private:
   MainThreadQueue& queue_;
   std::filesystem::path file_;
+  std::uintmax_t rotateAt_;
+  RotatingFile out_;
   DependencyStatus status_ = DependencyStatus::Available;
   int checks_ = 0;
   std::vector<std::string> events_;

@@ -20,6 +20,10 @@ class SaveStatus {
   // Why progress is not being saved, one line naming the first failing store; empty while
   // saving.
   std::string problem() const { return problems_.empty() ? std::string() : problems_[0].second; }
+  // The one line a front end shows the player while not saving; empty while saving.
+  std::string notice() const {
+    return saving() ? std::string() : "Progress is not being saved: " + problem();
+  }
 
   // `store` names what fails (the preferences file, a game file); a second report for the same
   // store replaces the first.

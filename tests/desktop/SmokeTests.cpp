@@ -1,9 +1,12 @@
 // Plays a new park in a real window under Xvfb for 120 frames and looks at the screenshot: it
 // must show a picture (not one flat colour) and the HUD's cash box at the top centre with its
-// white cash text drawn in it. Skipped where xvfb-run is not installed.
+// white cash text drawn in it; and a data folder whose store cannot be used shows the one-line
+// "progress is not being saved" notice and says so in fairground.log. Skipped where xvfb-run is
+// not installed.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <stb_image.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +15,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "engine/storage/FileIO.h"
 
 extern char** environ;
 
@@ -85,6 +90,16 @@ Png Load(const std::filesystem::path& file) {
   return png;
 }
 
+// The "progress is not being saved" strip: deep red across the top rows.
+bool ShowsTheSaveNotice(const Png& png) {
+  int red = 0;
+  for (int x = 0; x < png.width; x += 4) {
+    const unsigned char* p = png.At(x, 2);
+    if (p[0] > 120 && p[1] < 60 && p[2] < 60) ++red;
+  }
+  return red > png.width / 8;
+}
+
 TEST(DesktopSmoke, ANewParkRendersItsHudUnderXvfb) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: no window to test in";
   const auto dir =
@@ -121,8 +136,32 @@ TEST(DesktopSmoke, ANewParkRendersItsHudUnderXvfb) {
     }
   EXPECT_GT(green, 2000) << "the cash box is missing";
   EXPECT_GT(white, 15) << "the cash box has no text";
-  // The data folder was used: the park's preferences are there.
-  EXPECT_FALSE(std::filesystem::is_empty(dir / "data"));
+  // The data folder was used: the park's preferences are there, and the log.
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.sqlite"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "fairground.log"));
+  EXPECT_FALSE(ShowsTheSaveNotice(png));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(DesktopSmoke, AStoreThatCannotBeUsedIsToldOnScreenAndInTheLog) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: no window to test in";
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("fg-smoke-store-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "data");
+  // Something that is not a store where the store should be: left alone, never saved to.
+  ASSERT_EQ(::mkfifo((dir / "data" / "prefs.sqlite").c_str(), 0600), 0);
+  const auto shot = dir / "shot.png";
+  const int code =
+      RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x1024x24", FAIRGROUND_EXECUTABLE,
+                  "--data-dir", (dir / "data").string(), "--size", "540x960", "--frames", "30",
+                  "--screenshot", shot.string()},
+                 {"SDL_AUDIODRIVER=dummy", ChildAsanOptions()});
+  ASSERT_EQ(code, 0);
+  EXPECT_TRUE(ShowsTheSaveNotice(Load(shot)));
+  const std::string log = engine::ReadWholeFile(dir / "data" / "fairground.log").value_or("");
+  EXPECT_NE(log.find("progress is not being saved this session"), std::string::npos) << log;
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "data" / "prefs.sqlite"));
   std::filesystem::remove_all(dir);
 }
 
