@@ -1,6 +1,7 @@
 // Physics on a park-sized scene: 300 static boxes (ground, stalls, trees), 150 trigger zones
 // (build sites, pick-up ranges) and 20 walking bodies that cross zones and bump into things.
-// Budget: one physics step ≤ 0.15 ms. The avatar's ground probe is a ray cast every frame.
+// Budget: one physics step ≤ 0.15 ms. The avatar's ground probe is a ray cast every frame; the
+// sphere sweeps show why it is not a sweep ending in the ground.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -124,6 +125,35 @@ void BM_RaycastGroundProbe(benchmark::State& state) {
   state.counters["hit rate"] = static_cast<double>(hits) / static_cast<double>(i);
 }
 BENCHMARK(BM_RaycastGroundProbe)->Unit(benchmark::kNanosecond);
+
+// The avatar's old ground check: a sphere swept down into the ground it stands on. Ending in
+// contact, every call runs Bullet's penetration-depth solver (EPA).
+void BM_SphereCastIntoTheGround(benchmark::State& state) {
+  ParkScene park;
+  std::size_t i = 0, hits = 0;
+  for (auto _ : state) {
+    Rigidbody* body = park.walkers[i++ % park.walkers.size()].body;
+    auto hit = park.physics.SphereCast(body->position(), 0.3f, {0, -1, 0}, 1.0f,
+                                       QueryTriggers::Ignore, ~0u, &body->gameObject());
+    hits += hit.has_value();
+    benchmark::DoNotOptimize(hit);
+  }
+  state.counters["hit rate"] = static_cast<double>(hits) / static_cast<double>(i);
+}
+BENCHMARK(BM_SphereCastIntoTheGround)->Unit(benchmark::kNanosecond);
+
+// The same sphere swept up through open air: what a sweep costs when it meets nothing.
+void BM_SphereCastThroughOpenAir(benchmark::State& state) {
+  ParkScene park;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    Rigidbody* body = park.walkers[i++ % park.walkers.size()].body;
+    auto hit = park.physics.SphereCast(body->position() + Vec3{0, 4, 0}, 0.3f, {0, 1, 0}, 1.0f,
+                                       QueryTriggers::Ignore, ~0u, &body->gameObject());
+    benchmark::DoNotOptimize(hit);
+  }
+}
+BENCHMARK(BM_SphereCastThroughOpenAir)->Unit(benchmark::kNanosecond);
 
 // Build sites switch their trigger on and off as they change stage.
 void BM_ToggleTriggerAndStep(benchmark::State& state) {

@@ -54,12 +54,14 @@ class PhysicsWorld final : public EngineSystem {
   // Nearest hit along the ray. Triggers only with QueryTriggers::Collide; colliders on objects
   // whose layer bit is clear in `layerMask` are skipped, and so are `ignore` and its
   // descendants. A ray that starts inside a collider may report it at distance 0.
-  // O(log n + colliders along the ray).
+  // O(log n + colliders along the ray), ≈ 1 µs on the park.
   std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                     QueryTriggers triggers = QueryTriggers::Ignore,
                                     std::uint32_t layerMask = ~0u,
                                     const GameObject* ignore = nullptr);
   // First collider a sphere meets when swept along the direction (same filters as Raycast).
+  // Cost: under 1 µs through open air; a sweep that ends inside a collider runs Bullet's
+  // penetration-depth solver, ≈ 30 µs, so per-frame probes stop short of contact (or ray first).
   std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                        QueryTriggers triggers = QueryTriggers::Ignore,
                                        std::uint32_t layerMask = ~0u,
