@@ -11,6 +11,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/WallClock.h"
 #include "engine/services/AdNetwork.h"
+#include "game/core/ContentFields.h"
 
 namespace engine {
 class PlatformServices;
@@ -32,6 +33,16 @@ class QuillorAdManage : public engine::Singleton<QuillorAdManage> {
   std::string androidInterstitialAdId, iosInterstitialAdId, androidRewardAdId, iosRewardedAdId;
   bool isTesing = false;
   bool isInternetCheckingStart = false;
+  // What content sets from game.json "ads".
+  static ContentFieldList<QuillorAdManage> ContentFields() {
+    static constexpr ContentField<QuillorAdManage> kFields[] = {
+        {"isTesing", &QuillorAdManage::isTesing},
+        {"androidInterstitialAdId", &QuillorAdManage::androidInterstitialAdId},
+        {"iosInterstitialAdId", &QuillorAdManage::iosInterstitialAdId},
+        {"androidRewardAdId", &QuillorAdManage::androidRewardAdId},
+        {"iosRewardedAdId", &QuillorAdManage::iosRewardedAdId}};
+    return kFields;
+  }
   int loadCount = 0, showCount = 0;
   // The request's fixed targeting keyword.
   std::string targetingKeyword = "amusement-park-game";

@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/ContentValues.h"
+#include "game/content/FillContentFields.h"
 #include "game/content/GameAssets.h"
 #include "game/core/GameTags.h"
 #include "game/core/ReferenceManager.h"
@@ -79,8 +80,8 @@ AvatarParts BuildAvatar(engine::Engine& engine, const json& tuning, const json& 
                         const std::string& prefix, Shared& shared, NamedObjects& named) {
   const std::string name = entry.at("name").get<std::string>();
   const json& body = tuning.at("body");
-  const float radius = body.value("radius", 0.35f);
-  const float height = body.value("height", 1.8f);
+  const float radius = body.at("radius").get<float>();
+  const float height = body.at("height").get<float>();
   const engine::Color color = JsonColor(entry.value("color", json()), engine::Color::White());
 
   auto& a = engine.CreateObject(name);
@@ -90,7 +91,7 @@ AvatarParts BuildAvatar(engine::Engine& engine, const json& tuning, const json& 
   named[name] = &a;
 
   auto& rb = a.AddComponent<engine::Rigidbody>();
-  rb.mass = body.value("mass", 60.0f);
+  rb.mass = body.at("mass").get<float>();
   // The controller turns the body itself (MoveRotation); contacts must not spin it, or sliding
   // along a fence leaves the avatar facing the fence whatever the stick says.
   rb.constraints = engine::RigidbodyConstraints::FreezeRotation;
@@ -102,17 +103,12 @@ AvatarParts BuildAvatar(engine::Engine& engine, const json& tuning, const json& 
   auto& anim = a.AddComponent<engine::Animator>(shared.controller);
   anim.applyRootMotion = true;
 
-  const json& loco = tuning.at("locomotion");
   auto& basic = a.AddComponent<BasicBehaviour>();
   basic.variableJoyStick = shared.joystick;
   basic.playerCamera = shared.camera;
-  basic.turnSmoothing = loco.value("turnSmoothing", 0.06f);
-  auto& move = a.AddComponent<MoveBehaviour>();
-  move.walkSpeed = loco.value("walkSpeed", 0.15f);
-  move.runSpeed = loco.value("runSpeed", 1.0f);
-  move.levelOneRunSpeed = loco.value("levelOneRunSpeed", 0.6f);
-  move.levelTwoRunSpeed = loco.value("levelTwoRunSpeed", 0.72f);
-  move.speedDampTime = loco.value("speedDampTime", 0.1f);
+  FillContentFields(basic, tuning.value("basicBehaviour", json()), "player.json basicBehaviour");
+  FillContentFields(a.AddComponent<MoveBehaviour>(), tuning.value("moveBehaviour", json()),
+                    "player.json moveBehaviour");
   auto& events = a.AddComponent<AvatarAnimationEvents>();
 
   // Low-poly look: a capsule body and a sphere head in the avatar's colour.
@@ -124,11 +120,9 @@ AvatarParts BuildAvatar(engine::Engine& engine, const json& tuning, const json& 
 
   const json& axeTuning = tuning.at("axe");
   auto& back = engine.CreateObject(prefix + " Back Axe Pos", &a);
-  back.transform().SetLocalPosition(
-      JsonVec3(axeTuning.value("backPosition", json()), {0, 1.3f, -0.25f}));
+  back.transform().SetLocalPosition(JsonVec3(axeTuning.at("backPosition")));
   auto& hand = engine.CreateObject(prefix + " Hand Axe Pos", &a);
-  hand.transform().SetLocalPosition(
-      JsonVec3(axeTuning.value("handPosition", json()), {0.3f, 1, 0.3f}));
+  hand.transform().SetLocalPosition(JsonVec3(axeTuning.at("handPosition")));
 
   auto& soundObj = engine.CreateObject(prefix + " Cash Sound", &a);
   auto& cashSound = soundObj.AddComponent<engine::AudioSource>(shared.cashClip);
@@ -140,8 +134,8 @@ AvatarParts BuildAvatar(engine::Engine& engine, const json& tuning, const json& 
   auto& detObj = engine.CreateObject(prefix + " Detector", &a);
   auto& sphere = detObj.AddComponent<engine::SphereCollider>();
   sphere.isTrigger = true;
-  sphere.radius = tuning.value("detectorRadius", 0.6f);
-  sphere.center = {0, tuning.value("detectorHeight", 1.0f), 0};
+  sphere.radius = tuning.at("detectorRadius").get<float>();
+  sphere.center = {0, tuning.at("detectorHeight").get<float>(), 0};
   auto& det = detObj.AddComponent<ObjectsDetector>();
   det.backAxePos = &back;
   det.handAxePos = &hand;
@@ -166,7 +160,7 @@ AvatarParts BuildAvatar(engine::Engine& engine, const json& tuning, const json& 
   canvas.AddComponent<engine::Canvas>(engine::RenderMode::WorldSpace);
   canvas.AddComponent<engine::RectTransform>(engine::Vec2{120, 18}, engine::Vec2{});
   canvas.AddComponent<CanvasLookPlayer>();
-  canvas.transform().SetLocalPosition({0, tuning.value("progressBarHeight", 2.6f), 0});
+  canvas.transform().SetLocalPosition({0, tuning.at("progressBarHeight").get<float>(), 0});
   canvas.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
   canvas.SetActive(false);
   auto& backing = engine.CreateObject(prefix + " Progress Back", &canvas);
@@ -198,9 +192,7 @@ void BuildAvatarContent(engine::Engine& engine, const GameAssets& assets, NamedO
 
   // The HUD's full-screen touch area becomes the joystick.
   auto& joystick = NamedObject(named, names::kJoystick).AddComponent<VariableJoystick>();
-  const json& js = tuning.at("joystick");
-  joystick.handleRange = js.value("handleRange", 150.0f);
-  joystick.deadZone = js.value("deadZone", 0.0f);
+  FillContentFields(joystick, tuning.value("joystick", json()), "player.json joystick");
   shared.joystick = &joystick;
 
   // One axe, carried by whichever avatar plays: its detector puts it on its back at the start.

@@ -11,6 +11,7 @@
 #include "game/ads/QuillorAdManage.h"
 #include "game/ads/SimulatedAdPanel.h"
 #include "game/content/ContentValues.h"
+#include "game/content/FillContentFields.h"
 #include "game/content/GameAssets.h"
 #include "game/core/ConstantsManager.h"
 #include "game/core/EconomyManager.h"
@@ -43,13 +44,8 @@ void BuildKeptServices(engine::Engine& engine, const GameAssets& assets) {
   if (!engine.FindObjectOfType<QuillorAdManage>(true)) {
     auto& adsObj = engine.CreateObject("Ad Manager");
     adsObj.SetActive(false);
-    auto& ads = adsObj.AddComponent<QuillorAdManage>();
-    const auto& a = assets.game.at("ads");
-    ads.isTesing = a.value("isTesing", true);
-    ads.androidInterstitialAdId = a.value("androidInterstitialAdId", "");
-    ads.iosInterstitialAdId = a.value("iosInterstitialAdId", "");
-    ads.androidRewardAdId = a.value("androidRewardAdId", "");
-    ads.iosRewardedAdId = a.value("iosRewardedAdId", "");
+    FillContentFields(adsObj.AddComponent<QuillorAdManage>(),
+                      assets.game.value("ads", nlohmann::json()), "game.json ads");
     adsObj.SetActive(true);
   }
   if (!engine.FindObjectOfType<AnalyticsReporter>(true))
@@ -65,17 +61,16 @@ void BuildCoreContent(engine::Engine& engine, const GameAssets& assets, NamedObj
   engine.CreateObject("Review Manager", &services).AddComponent<ReviewManagerHandle>();
 
   // Camera.
-  const auto& cam = config.at("camera");
   auto& camObj = engine.CreateObject(names::kMainCamera);
   camObj.SetTag(tags::kMainCamera);
-  camObj.transform().SetPosition({0, cam.value("height", 9.0f), -cam.value("distance", 10.0f)});
-  camObj.AddComponent<engine::Camera>().fieldOfView = cam.value("fieldOfView", 60.0f);
+  auto& camera = camObj.AddComponent<engine::Camera>();
+  camera.fieldOfView = config.value("camera", nlohmann::json::object())
+                           .value("fieldOfView", camera.fieldOfView);  // the engine's default else
   auto& follow = camObj.AddComponent<CameraFollowScript>();
-  follow.distance = cam.value("distance", 10.0f);
-  follow.height = cam.value("height", 9.0f);
-  follow.rotationDamping = cam.value("rotationDamping", 3.0f);
-  follow.heightDamping = cam.value("heightDamping", 2.0f);
-  follow.changeAngle = cam.value("changeAngle", 1.0f);
+  FillContentFields(follow, config.value("cameraFollow", nlohmann::json()),
+                    "game.json cameraFollow");
+  // It starts where following will put it, behind the park's entrance.
+  camObj.transform().SetPosition({0, follow.height, -follow.distance});
   named[names::kMainCamera] = &camObj;
 
   // HUD, loading overlay and the ad panel.
@@ -103,12 +98,12 @@ void BuildCoreContent(engine::Engine& engine, const GameAssets& assets, NamedObj
   // Managers and registries.
   auto& managers = engine.CreateObject("Managers");
   auto& gm = engine.CreateObject(names::kGameManager, &managers).AddComponent<GameManager>();
-  gm.selectCh = config.value("selectCh", 0);
+  FillContentFields(gm, config.value("gameManager", nlohmann::json()), "game.json gameManager");
   gm.notificationSound = sound("Notification Sound", "Notification");
   engine.CreateObject("Economy Manager", &managers).AddComponent<EconomyManager>();
   engine.CreateObject("Constants Manager", &managers).AddComponent<ConstantsManager>();
   engine.CreateObject("Data Manager", &managers).AddComponent<DataManager>().path =
-      config.value("treesPath", "");
+      config.value("treesPath", std::string());
 
   auto& ui = engine.CreateObject(names::kUIManager, &managers).AddComponent<UIManager>();
   ui.gameCanvas = &NamedObject(named, names::kUICanvas);

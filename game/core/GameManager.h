@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Singleton.h"
+#include "game/core/ContentFields.h"
 #include "game/core/Notifications.h"
 #include "game/persistence/PrefKeys.h"
 
@@ -59,6 +60,11 @@ class GameManager : public engine::Singleton<GameManager> {
   int satisfactionLevel = 0;
   int currentLevelUpgradeCount = 0;
   int selectCh = 0;  // 1 the male avatar, anything else the female one
+  // What content sets from game.json "gameManager".
+  static ContentFieldList<GameManager> ContentFields() {
+    static constexpr ContentField<GameManager> kFields[] = {{"selectCh", &GameManager::selectCh}};
+    return kFields;
+  }
   Obj currentRewardObject;
   int upgradeListIdCounter = 100;
   float startFoVValue = 0;

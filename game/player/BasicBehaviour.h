@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "game/core/ContentFields.h"
 
 namespace engine {
 class Animator;
@@ -36,6 +37,13 @@ class BasicBehaviour : public engine::Component {
   engine::Ref<engine::Rigidbody> rBody;
   engine::Vec3 colExtents;
   bool stopPlayer = false;
+
+  // What content sets from player.json "basicBehaviour".
+  static ContentFieldList<BasicBehaviour> ContentFields() {
+    static constexpr ContentField<BasicBehaviour> kFields[] = {
+        {"turnSmoothing", &BasicBehaviour::turnSmoothing}};
+    return kFields;
+  }
 
   void Awake() override;
   void Update() override;

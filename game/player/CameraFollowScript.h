@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "game/core/ContentFields.h"
 
 namespace engine {
 class Camera;
@@ -21,6 +22,20 @@ class CameraFollowScript : public engine::Component {
   float lerpDuration = 2, startValue = 40, endValue = 50;  // kept for the scene; unused
   float valueToLerp = 0;
   float startFOV = 0;
+
+  // What content sets from game.json "cameraFollow". The park's camera rides 24 above and 14
+  // behind the avatar, looks at a point 1 above its feet and keeps its heading (no turning
+  // damping): that is the view the game shows. 10 and 5 above are the code defaults, for a camera
+  // no content tunes.
+  static ContentFieldList<CameraFollowScript> ContentFields() {
+    static constexpr ContentField<CameraFollowScript> kFields[] = {
+        {"distance", &CameraFollowScript::distance},
+        {"height", &CameraFollowScript::height},
+        {"rotationDamping", &CameraFollowScript::rotationDamping},
+        {"heightDamping", &CameraFollowScript::heightDamping},
+        {"changeAngle", &CameraFollowScript::changeAngle}};
+    return kFields;
+  }
 
   void LateUpdate() override;
 

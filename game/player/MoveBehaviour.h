@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/core/ContentFields.h"
 #include "game/player/GenericBehaviour.h"
 
 namespace fairground {
@@ -29,6 +30,17 @@ class MoveBehaviour : public GenericBehaviour {
   bool isPlayerOnMountain = false, isMountainRed = false;
 
   MoveBehaviour() { behaviourCode = CodeFor("MoveBehaviour"); }
+
+  // What content sets from player.json "moveBehaviour".
+  static ContentFieldList<MoveBehaviour> ContentFields() {
+    static constexpr ContentField<MoveBehaviour> kFields[] = {
+        {"walkSpeed", &MoveBehaviour::walkSpeed},
+        {"runSpeed", &MoveBehaviour::runSpeed},
+        {"levelOneRunSpeed", &MoveBehaviour::levelOneRunSpeed},
+        {"levelTwoRunSpeed", &MoveBehaviour::levelTwoRunSpeed},
+        {"speedDampTime", &MoveBehaviour::speedDampTime}};
+    return kFields;
+  }
 
   void Start() override;
   void Update() override;

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/ui/PointerHandler.h"
+#include "game/core/ContentFields.h"
 
 namespace engine {
 class RectTransform;
@@ -19,6 +20,12 @@ class VariableJoystick : public engine::Component, public engine::PointerHandler
   float handleRange = 150;
   // Deflections below this fraction read as none.
   float deadZone = 0;
+  // What content sets from player.json "joystick".
+  static ContentFieldList<VariableJoystick> ContentFields() {
+    static constexpr ContentField<VariableJoystick> kFields[] = {
+        {"handleRange", &VariableJoystick::handleRange}, {"deadZone", &VariableJoystick::deadZone}};
+    return kFields;
+  }
 
   // Each in -1..1: the finger's drag plus the other input devices, clamped.
   float Horizontal() const;
