@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/AppLifecycle.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/Gamepads.h"
 #include "app/desktop/GlRenderer.h"
+#include "app/desktop/QuitDialog.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlAudioOutput.h"
 #include "app/desktop/SdlHaptics.h"
@@ -32,6 +34,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/ui/UiRegistry.h"
 #include "game/GameHost.h"
 #include "game/content/GameScenes.h"
 
@@ -44,6 +47,7 @@ constexpr const char* kOverlayFont = "/usr/share/fonts/truetype/dejavu/DejaVuSan
 constexpr float kHudFontPixels = 56;  // rasterised large; texts scale it down
 constexpr float kOverlayFontPixels = 17;
 constexpr float kUiScaleStep = 1.1f;
+constexpr float kMinUiScale = 0.5f, kMaxUiScale = 3.0f;  // as --ui-scale allows
 
 // The window, its GL context and SDL itself, torn down in the right order.
 struct SdlWindow {
@@ -127,28 +131,6 @@ void DrawSaveNotice(const std::string& notice) {
   ImDrawList* draw = ImGui::GetForegroundDrawList();
   draw->AddRectFilled({0, 0}, {io.DisplaySize.x, height}, IM_COL32(150, 20, 20, 220));
   draw->AddText({8, 4}, IM_COL32(255, 255, 255, 255), notice.c_str());
-}
-
-// Returns true when the player confirmed leaving.
-bool DrawQuitConfirm(bool& open, bool saving) {
-  bool quit = false;
-  const ImGuiIO& io = ImGui::GetIO();
-  ImGui::GetForegroundDrawList()->AddRectFilled({0, 0}, io.DisplaySize, IM_COL32(0, 0, 0, 110));
-  ImGui::SetNextWindowPos({io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f}, ImGuiCond_Always,
-                          {0.5f, 0.5f});
-  ImGui::Begin("Leave the park?", nullptr,
-               ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
-                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove);
-  ImGui::TextUnformatted(saving ? "Your park is saved as you play."
-                                : "Progress is not being saved this session.");
-  ImGui::Spacing();
-  if (ImGui::Button("Quit", {110, 0}) || ImGui::IsKeyPressed(ImGuiKey_Enter) ||
-      ImGui::IsKeyPressed(ImGuiKey_KeyPadEnter))
-    quit = true;
-  ImGui::SameLine();
-  if (ImGui::Button("Keep playing", {110, 0})) open = false;
-  ImGui::End();
-  return quit;
 }
 
 int CountImGuiDrawCalls(const ImDrawData* data) {
@@ -259,7 +241,13 @@ int RunDesktop(const DesktopOptions& options) {
   UiPainter painter(hudFont);
   LightSetup light;
   Surface surface;
-  surface.uiScale = options.uiScale;
+  AppLifecycle lifecycle;
+  // The HUD's size: the canvases lay themselves out and catch touches at it, the painter draws it.
+  auto setUiScale = [&](float scale) {
+    surface.uiScale = scale;
+    engine->GetSystem<engine::UiRegistry>().SetUiScale(surface.SafeUiScale());
+  };
+  setUiScale(options.uiScale);
   FrameStats stats;
   bool showStats = false, confirmOpen = false, running = true;
   int exitCode = 0;
@@ -277,18 +265,25 @@ int RunDesktop(const DesktopOptions& options) {
       } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
         const SDL_Keycode k = e.key.keysym.sym;
         const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
-        if (k == SDLK_ESCAPE) {
-          confirmOpen = !confirmOpen;
-          if (confirmOpen) input.CancelPresses();  // a held joystick lets go under the dialog
+        if (confirmOpen) {
+          const QuitDialogAnswer answer = QuitDialogKey(k);
+          if (answer == QuitDialogAnswer::Quit) running = false;
+          if (answer == QuitDialogAnswer::KeepPlaying) confirmOpen = false;
+        } else if (k == SDLK_ESCAPE) {
+          confirmOpen = true;
+          input.CancelPresses();  // a held joystick lets go under the dialog
         } else if (k == SDLK_F3)
           showStats = !showStats;
         else if (ctrl && (k == SDLK_EQUALS || k == SDLK_PLUS || k == SDLK_KP_PLUS))
-          surface.uiScale = std::min(3.0f, surface.uiScale * kUiScaleStep);
+          setUiScale(std::min(kMaxUiScale, surface.uiScale * kUiScaleStep));
         else if (ctrl && (k == SDLK_MINUS || k == SDLK_KP_MINUS))
-          surface.uiScale = std::max(0.5f, surface.uiScale / kUiScaleStep);
+          setUiScale(std::max(kMinUiScale, surface.uiScale / kUiScaleStep));
         else if (ctrl && k == SDLK_0)
-          surface.uiScale = 1;
+          setUiScale(1);
       }
+      // Minimised or out of focus, the app is in the background: the ad manager hears of it.
+      if (auto state = lifecycle.OnEvent(e))
+        engine->GetSystem<engine::PlatformServices>().ReportAppState(*state);
       input.HandleEvent(e, surface, confirmOpen || io.WantCaptureMouse);
     }
 
@@ -333,7 +328,11 @@ int RunDesktop(const DesktopOptions& options) {
     painter.Paint(*engine, camera, surface, *ImGui::GetBackgroundDrawList());
     if (showStats) DrawStatsOverlay(stats, frame, painter.graphicsDrawn(), surface);
     DrawSaveNotice(engine->saveStatus().notice());
-    if (confirmOpen && DrawQuitConfirm(confirmOpen, engine->saveStatus().saving())) running = false;
+    if (confirmOpen) {
+      const QuitDialogAnswer answer = DrawQuitDialog(engine->saveStatus().saving());
+      if (answer == QuitDialogAnswer::Quit) running = false;
+      if (answer == QuitDialogAnswer::KeepPlaying) confirmOpen = false;
+    }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     const int drawCalls = renderer->drawCalls() + CountImGuiDrawCalls(ImGui::GetDrawData());

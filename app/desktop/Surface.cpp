@@ -11,15 +11,14 @@ Vec2 Surface::pixelRatio() const {
 
 Vec2 Surface::WindowToUi(Vec2 p) const {
   const Vec2 r = pixelRatio();
-  const Vec2 pixels{p.x * r.x, drawableSize.y - p.y * r.y};
-  return pixels / SafeUiScale();
+  return {p.x * r.x, drawableSize.y - p.y * r.y};
 }
 
 Vec2 Surface::TouchToUi(Vec2 n) const {
   return WindowToUi({n.x * windowSize.x, n.y * windowSize.y});
 }
 
-Vec2 Surface::UiToImGui(Vec2 ui) const { return PixelsToImGui(ui * SafeUiScale()); }
+Vec2 Surface::UiToImGui(Vec2 ui) const { return PixelsToImGui(ui); }
 
 Vec2 Surface::PixelsToImGui(Vec2 pixels) const {
   const Vec2 r = pixelRatio();

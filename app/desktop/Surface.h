@@ -1,7 +1,8 @@
 // The window's geometry as the game's input and UI see it. SDL counts window points from the
 // top-left; the drawable (GL pixels) can be larger on high-DPI screens; the game counts pixels
-// from the bottom-left with y up. The UI scale makes the HUD larger or smaller than the canvases'
-// own fit: the UI sees a screen of drawable / uiScale pixels.
+// from the bottom-left with y up, and its UI sees the drawable's pixels. The UI scale makes the
+// HUD larger or smaller than the canvases' own fit; the canvases apply it (UiRegistry), so the
+// pointer keeps to real pixels.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -16,7 +17,7 @@ struct Surface {
   // Drawable pixels per window point (2 on a typical high-DPI laptop).
   engine::Vec2 pixelRatio() const;
   // The screen the canvases and the pointer router are told about.
-  engine::Vec2 uiScreenSize() const { return drawableSize / SafeUiScale(); }
+  engine::Vec2 uiScreenSize() const { return drawableSize; }
   float SafeUiScale() const { return uiScale > 0.05f ? uiScale : 0.05f; }
 
   // A window point (top-left origin) as a UI screen position (bottom-left origin, y up).

@@ -90,7 +90,8 @@ void UiPainter::Paint(engine::Engine& engine, const engine::Camera* camera, cons
   for (const engine::Canvas* c : ordered) {
     if (c->renderMode != engine::RenderMode::ScreenSpace) continue;
     const Vec2 origin = surface.UiToImGui({0, 0});
-    const float scale = c->ScaleFactor(uiScreen) * surface.SafeUiScale() / surface.pixelRatio().y;
+    // The canvas's own scale carries the player's UI scale.
+    const float scale = c->ScaleFactor(uiScreen) / surface.pixelRatio().y;
     PaintCanvas(*c, c->CanvasSize(uiScreen), {{origin.x, origin.y}, scale}, list);
   }
 }

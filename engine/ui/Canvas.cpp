@@ -66,7 +66,11 @@ float Canvas::ScaleFactor(Vec2 screenSize) const {
     return 1;
   const float logW = std::log2(screenSize.x / referenceResolution.x);
   const float logH = std::log2(screenSize.y / referenceResolution.y);
-  return std::exp2(Lerp(logW, logH, Clamp01(matchWidthOrHeight)));
+  const float fit = std::exp2(Lerp(logW, logH, Clamp01(matchWidthOrHeight)));
+  // The player's HUD size on top of the fit: the screen can only set the fit, which scales
+  // with it whatever the screen's size.
+  const auto* ui = engine().FindSystem<UiRegistry>();
+  return ui ? fit * ui->uiScale() : fit;
 }
 
 Vec2 Canvas::CanvasSize(Vec2 screenSize) const {

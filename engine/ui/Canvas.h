@@ -38,7 +38,8 @@ class Canvas final : public Component {
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0.5f;
 
-  // Screen pixels per canvas unit: 1 for world canvases, and when either size is not positive.
+  // Screen pixels per canvas unit: the fit to the screen times the UI registry's uiScale; 1 for
+  // world canvases, and when either size is not positive.
   float ScaleFactor(Vec2 screenSize) const;
   // The canvas rectangle's size in canvas units. Screen: the screen divided by the scale; world:
   // the sizeDelta of the canvas object's RectTransform, or the reference resolution without one.

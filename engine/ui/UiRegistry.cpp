@@ -1,6 +1,7 @@
 #include "engine/ui/UiRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -9,6 +10,10 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+void UiRegistry::SetUiScale(float scale) {
+  if (std::isfinite(scale) && scale > 0) uiScale_ = scale;
+}
 
 std::vector<Canvas*> UiRegistry::CanvasesInDrawOrder() const {
   std::vector<Canvas*> out = canvases_;

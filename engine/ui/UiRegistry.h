@@ -40,6 +40,12 @@ class UiRegistry final : public EngineSystem {
   void Add(Canvas& canvas) { canvases_.push_back(&canvas); }
   void Remove(Canvas& canvas);
 
+  // The player's HUD size: screen canvases are laid out and drawn this much larger than their
+  // fit to the screen (1 is the fit), and touches follow. A front end's setting (the desktop's
+  // --ui-scale and Ctrl +/-); anything but a finite value above 0 is ignored.
+  float uiScale() const { return uiScale_; }
+  void SetUiScale(float scale);
+
   using TextListener = std::function<void(const Text&)>;
   // Returns an id for RemoveTextListener. A listener must not add or remove listeners.
   int AddTextListener(TextListener fn);
@@ -57,6 +63,7 @@ class UiRegistry final : public EngineSystem {
     TextListener fn;
   };
   std::vector<Canvas*> canvases_;
+  float uiScale_ = 1;
   std::vector<TextEntry> textListeners_;
   int lastTextId_ = 0;
   std::vector<std::pair<const std::type_info*, unsigned>> kinds_;

@@ -2,8 +2,14 @@
 // into walking axes, and the command line.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/desktop/AppLifecycle.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/Gamepads.h"
+#include "app/desktop/QuitDialog.h"
 #include "app/desktop/Surface.h"
 
 namespace fairground::desktop {
@@ -22,7 +28,8 @@ TEST(Surface, WindowPointsBecomeUiPixelsFromTheBottomLeft) {
       {"plain window, top-left corner", {540, 960}, {540, 960}, 1, {0, 0}, {0, 960}},
       {"plain window, bottom-right", {540, 960}, {540, 960}, 1, {540, 960}, {540, 0}},
       {"high-DPI doubles the pixels", {540, 960}, {1080, 1920}, 1, {100, 200}, {200, 1520}},
-      {"UI scale 2 halves the UI screen", {540, 960}, {1080, 1920}, 2, {100, 200}, {100, 760}},
+      // The canvases apply the UI scale themselves: the pointer stays in real pixels.
+      {"UI scale 2 leaves the pixels alone", {540, 960}, {1080, 1920}, 2, {100, 200}, {200, 1520}},
       {"landscape", {1280, 720}, {1280, 720}, 1, {640, 360}, {640, 360}},
   };
   for (const Case& c : cases) {
@@ -41,6 +48,66 @@ TEST(Surface, WindowPointsBecomeUiPixelsFromTheBottomLeft) {
   }
   Surface odd{{540, 960}, {540, 960}, 0};  // a zero scale would divide by zero
   EXPECT_GT(odd.uiScreenSize().x, 0);
+}
+
+TEST(QuitDialog, OnlyEnterLeavesAndEscapeGoesBackToThePark) {
+  // J and L are scancodes 13 and 15, the numbers of ImGui's Enter keys: they must not quit.
+  const struct {
+    SDL_Keycode key;
+    QuitDialogAnswer answer;
+  } cases[] = {
+      {SDLK_RETURN, QuitDialogAnswer::Quit},
+      {SDLK_KP_ENTER, QuitDialogAnswer::Quit},
+      {SDLK_ESCAPE, QuitDialogAnswer::KeepPlaying},
+      {SDLK_j, QuitDialogAnswer::None},
+      {SDLK_l, QuitDialogAnswer::None},
+      {SDLK_SPACE, QuitDialogAnswer::None},
+      {SDLK_q, QuitDialogAnswer::None},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuitDialogKey(c.key), c.answer) << SDL_GetKeyName(c.key);
+}
+
+TEST(AppLifecycle, FocusAndMinimiseTellTheBackgroundAndTheReturnOnceEach) {
+  auto window = [](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+  };
+  auto app = [](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+  };
+  const SDL_Event lost = window(SDL_WINDOWEVENT_FOCUS_LOST),
+                  gained = window(SDL_WINDOWEVENT_FOCUS_GAINED),
+                  minimised = window(SDL_WINDOWEVENT_MINIMIZED),
+                  restored = window(SDL_WINDOWEVENT_RESTORED),
+                  moved = window(SDL_WINDOWEVENT_MOVED);
+  struct Case {
+    const char* name;
+    std::vector<SDL_Event> events;
+    std::string reports;  // B background, F foreground
+  };
+  const Case cases[] = {
+      {"focus lost and gained", {lost, gained}, "BF"},
+      {"minimise and restore, focus going with it", {minimised, lost, restored, gained}, "BF"},
+      {"restored but not yet focused stays away", {minimised, lost, restored}, "B"},
+      {"focused while still minimised stays away", {minimised, gained}, "B"},
+      {"nothing to tell", {gained, moved, restored}, ""},
+      {"a phone's own events",
+       {app(SDL_APP_WILLENTERBACKGROUND), app(SDL_APP_DIDENTERBACKGROUND),
+        app(SDL_APP_DIDENTERFOREGROUND)},
+       "BF"},
+  };
+  for (const Case& c : cases) {
+    AppLifecycle life;
+    std::string reports;
+    for (const SDL_Event& e : c.events)
+      if (auto state = life.OnEvent(e))
+        reports += *state == engine::AppState::Background ? 'B' : 'F';
+    EXPECT_EQ(reports, c.reports) << c.name;
+  }
 }
 
 TEST(KeyboardAndStick, KeysGiveUnitAxesAndOppositeKeysCancel) {

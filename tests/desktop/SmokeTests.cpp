@@ -100,20 +100,54 @@ bool ShowsTheSaveNotice(const Png& png) {
   return red > png.width / 8;
 }
 
+// Plays a new park in a 540x960 window for `frames` frames and returns the last one; the exit
+// code goes to `code`.
+Png PlayNewPark(const std::filesystem::path& dir, int frames, const std::vector<std::string>& extra,
+                int& code) {
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto shot = dir / "shot.png";
+  std::vector<std::string> args{"xvfb-run",
+                                "-a",
+                                "-s",
+                                "-screen 0 1024x1024x24",
+                                FAIRGROUND_EXECUTABLE,
+                                "--data-dir",
+                                (dir / "data").string(),
+                                "--size",
+                                "540x960",
+                                "--frames",
+                                std::to_string(frames),
+                                "--screenshot",
+                                shot.string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  code = RunProgram(args, {"SDL_AUDIODRIVER=dummy", ChildAsanOptions()});
+  return Load(shot);
+}
+
+// The HUD's cash box green (0.13, 0.55, 0.25 at 0.9 over the park), not the lawn's.
+bool CashBoxGreen(const unsigned char* p) {
+  return p[0] < 80 && p[1] > p[0] + 60 && p[2] + 40 < p[1];
+}
+
+// Top and bottom rows of the cash box green down one column near the top of the window.
+std::pair<int, int> CashBoxRows(const Png& png, int x) {
+  int top = -1, bottom = -1;
+  for (int y = 0; y < png.height / 4; ++y)
+    if (CashBoxGreen(png.At(x, y))) {
+      if (top < 0) top = y;
+      bottom = y;
+    }
+  return {top, bottom};
+}
+
 TEST(DesktopSmoke, ANewParkRendersItsHudUnderXvfb) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: no window to test in";
   const auto dir =
       std::filesystem::temp_directory_path() / ("fg-smoke-" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  const auto shot = dir / "shot.png";
-  const int code =
-      RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x1024x24", FAIRGROUND_EXECUTABLE,
-                  "--data-dir", (dir / "data").string(), "--size", "540x960", "--frames", "120",
-                  "--screenshot", shot.string()},
-                 {"SDL_AUDIODRIVER=dummy", ChildAsanOptions()});
+  int code = -1;
+  const Png png = PlayNewPark(dir, 120, {}, code);
   ASSERT_EQ(code, 0);
-  const Png png = Load(shot);
   ASSERT_EQ(png.width, 540);
   ASSERT_EQ(png.height, 960);
 
@@ -162,6 +196,29 @@ TEST(DesktopSmoke, AStoreThatCannotBeUsedIsToldOnScreenAndInTheLog) {
   const std::string log = engine::ReadWholeFile(dir / "data" / "fairground.log").value_or("");
   EXPECT_NE(log.find("progress is not being saved this session"), std::string::npos) << log;
   EXPECT_TRUE(std::filesystem::is_fifo(dir / "data" / "prefs.sqlite"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(DesktopSmoke, TheUiScaleGrowsTheHudOnScreen) {
+  // The cash box is 120 reference pixels high, 70 below the top: 60 and 35 pixels in a 540x960
+  // window, and one and a half times that at --ui-scale 1.5.
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: no window to test in";
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("fg-smoke-scale-" + std::to_string(getpid()));
+  std::pair<int, int> rows[2];
+  const char* scales[] = {"1", "1.5"};
+  for (int i = 0; i < 2; ++i) {
+    int code = -1;
+    const Png png = PlayNewPark(dir, 90, {"--ui-scale", scales[i]}, code);
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(png.width, 540);
+    rows[i] = CashBoxRows(png, 255);  // between the note icon and the figure
+    ASSERT_GE(rows[i].first, 0) << "no cash box at --ui-scale " << scales[i];
+  }
+  const int small = rows[0].second - rows[0].first, large = rows[1].second - rows[1].first;
+  EXPECT_NEAR(small, 60, 6);
+  EXPECT_NEAR(static_cast<double>(large) / small, 1.5, 0.1);
+  EXPECT_NEAR(static_cast<double>(rows[1].first) / rows[0].first, 1.5, 0.15) << "the gap grows too";
   std::filesystem::remove_all(dir);
 }
 

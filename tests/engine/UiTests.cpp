@@ -195,6 +195,38 @@ TEST(UiLayout, ScreenCanvasScalesWithTheScreen) {
   }
 }
 
+TEST(UiLayout, TheUiScaleGrowsScreenCanvasesAndTouchesFollow) {
+  // The 200x100 button in the middle of a 1080x1920 screen, at the fit and at 1.5 times it: it
+  // covers 300x150 screen pixels, and a tap 120 px right of the centre now lands on it.
+  Hud hud;
+  auto& registry = hud.engine.GetSystem<UiRegistry>();
+  const Vec2 nearEdge{kCenter.x + 120, kCenter.y};
+  struct Case {
+    float scale;
+    Vec2 buttonPixels;
+    int clicksAtEdge;
+  };
+  const Case cases[] = {{1, {200, 100}, 0}, {1.5f, {300, 150}, 1}, {0.5f, {100, 50}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    registry.SetUiScale(c.scale);
+    EXPECT_FLOAT_EQ(hud.canvas->ScaleFactor(kScreen), c.scale);
+    const Vec2 canvasSize = hud.canvas->CanvasSize(kScreen);
+    EXPECT_FLOAT_EQ(canvasSize.x, kScreen.x / c.scale) << "anchored widgets still reach the edges";
+    const Rect r = hud.button->gameObject().GetComponent<RectTransform>()->ScreenRect(canvasSize);
+    EXPECT_NEAR(r.width * c.scale, c.buttonPixels.x, 1e-3f);
+    EXPECT_NEAR(r.height * c.scale, c.buttonPixels.y, 1e-3f);
+    hud.clicks = 0;
+    hud.Tap(nearEdge);
+    EXPECT_EQ(hud.clicks, c.clicksAtEdge);
+  }
+  registry.SetUiScale(0);
+  registry.SetUiScale(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_FLOAT_EQ(registry.uiScale(), 0.5f) << "nonsense is ignored";
+  auto& world = hud.engine.CreateObject("Tag").AddComponent<Canvas>(RenderMode::WorldSpace);
+  EXPECT_EQ(world.ScaleFactor(kScreen), 1) << "world canvases keep their size";
+}
+
 // ---------------------------------------------------------------- routing
 
 TEST(UiRouting, TopmostCatcherTakesTheTap) {
