@@ -12,6 +12,7 @@
 #include "engine/navigation/NavWalkable.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/building/BuildingFootprint.h"
 #include "game/building/DonePropertyHandler.h"
 #include "game/building/PropertyBase.h"
 #include "game/building/UpgradationAreaScript.h"
@@ -245,6 +246,8 @@ class ParkBuilder {
     int part = 0;
     for (const json& p : layout_.at("looks").at(PropertyTypeName(type)))
       AddPrimitive(engine_, palette_, look, estName + " Look " + std::to_string(++part), p);
+    // Built under the avatar, it steps the avatar out beside its look.
+    est.AddComponent<BuildingFootprint>().FitToRenderersUnder(look);
     dph.collectionArea = &BuildCashArea(estName, est);
     BuildUpgradePad(estName, est);
     GameObject& sound = Make(estName + " Cash Sound", &est);

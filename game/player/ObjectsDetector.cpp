@@ -235,7 +235,7 @@ void ObjectsDetector::BuildSitePayment(engine::GameObject& zone, PropertyBase& s
   decidedDeductionAmount = decidedDeductionAmount >= balance ? 1 : 0.005f * site.buildCostTemp;
 
   SetProgressFill(1 - site.buildCost / site.buildCostTemp);
-  ShowProgress(true);
+  ShowProgressFor(zone);
 
   if (economy && balance >= decidedDeductionAmount && site.buildCost > 0) {
     site.buildCost -= decidedDeductionAmount;
@@ -270,7 +270,7 @@ void ObjectsDetector::DecorationPayment(engine::GameObject& zone, DecorationProp
     return;
   }
   SetProgressFill(1 - site.buildCost / site.buildCostTemp);
-  ShowProgress(true);
+  ShowProgressFor(zone);
   if (decideDeductBool) {
     decideDeductBool = false;
     DecidingFuncDecor(site);
@@ -315,6 +315,17 @@ void ObjectsDetector::OutOfCashHandling() {
 
 void ObjectsDetector::ShowProgress(bool show) {
   if (progressCanvas && progressCanvas->activeSelf() != show) progressCanvas->SetActive(show);
+  if (!show) progressZone_ = {};
+}
+
+void ObjectsDetector::ShowProgressFor(engine::GameObject& zone) {
+  ShowProgress(true);
+  progressZone_ = &zone;
+}
+
+void ObjectsDetector::Update() {
+  if (progressZone_ && progressZone_->activeInHierarchy()) return;
+  if (progressCanvas && progressCanvas->activeSelf()) ShowProgress(false);
 }
 
 void ObjectsDetector::SetProgressFill(float fill) {

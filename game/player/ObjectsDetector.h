@@ -64,6 +64,9 @@ class ObjectsDetector
 
   void OnEnable() override;
   void Start() override;
+  // Hides the progress bar once the site it fills for has gone (a built site switches itself
+  // off, which ends the stay without an exit).
+  void Update() override;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerStay(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
@@ -93,6 +96,7 @@ class ObjectsDetector
   void OutOfCashHandling();
   void ScaleUpZonePanel(engine::GameObject& zone);
   void ShowProgress(bool show);
+  void ShowProgressFor(engine::GameObject& zone);
   void SetProgressFill(float fill);
   void PlayCashSound();
   void StopCashSound();
@@ -103,6 +107,8 @@ class ObjectsDetector
   engine::Vec3 AvatarPosition() const;
 
   bool jerkRunning_ = false;
+  // The pay zone whose payment shows the progress bar.
+  engine::Ref<engine::GameObject> progressZone_;
 };
 
 }  // namespace fairground

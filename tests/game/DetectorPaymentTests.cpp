@@ -3,9 +3,13 @@
 // avatar's detector the camera rule reads. The build site is a minimal one made in the test.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -267,4 +271,72 @@ TEST_F(DetectorTest, CameraRuleReadsTheActiveAvatarsDetector) {
   EXPECT_FALSE(male->dontLerpCameraOnGameStart);
   EXPECT_TRUE(female->dontLerpCameraOnGameStart) << "the idle avatar's flag never changes";
   EXPECT_FALSE(ObjectsDetector::CameraZoomHeldBack()) << "so the rule must ask the live one";
+}
+
+// Paying the Round Rockets site in full from its pay point, in the middle of where the ride
+// will stand.
+class BuiltUnderTheAvatarTest : public DetectorTest {
+ protected:
+  void PayInFull() {
+    BootPlaying();
+    SetBalance(5000);
+    site_ = Object("Round Rockets Site")->GetComponent<PropertyBase>();
+    ride_ = Object("Round Rockets");
+    PlaceAvatar(site_->PayPoint()->transform().position());
+    bool barWhilePaying = false;
+    for (int i = 0; i < 1500 && site_->gameObject().activeSelf(); ++i) {
+      Step();
+      barWhilePaying = barWhilePaying || barShown();
+    }
+    ASSERT_FALSE(site_->gameObject().activeSelf()) << "the site was never built";
+    EXPECT_TRUE(barWhilePaying);
+  }
+  PropertyBase* site_ = nullptr;
+  engine::GameObject* ride_ = nullptr;
+};
+
+TEST_F(BuiltUnderTheAvatarTest, TheFullProgressBarGoesWithItsSite) {
+  PayInFull();
+  Step(2);
+  EXPECT_FALSE(barShown()) << "the site switched off without an exit, and the bar went with it";
+}
+
+TEST_F(BuiltUnderTheAvatarTest, TheAvatarStepsOutToTheNearestFreeSpotBesideTheNewRide) {
+  // Once into the open, then again with a post standing where it stepped out the first time.
+  std::optional<engine::Vec3> firstSpot;
+  for (const bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked ? "the nearest spot taken" : "open ground");
+    PayInFull();
+    if (blocked) {
+      auto& post = engine().CreateObject("Test Post");
+      post.transform().SetPosition(*firstSpot + engine::Vec3{0, 1, 0});
+      post.AddComponent<engine::BoxCollider>().size = {0.6f, 2, 0.6f};
+      // Built again from the pay point, with the post in the way.
+      ride_->SetActive(false);
+      PlaceAvatar(site_->PayPoint()->transform().position());
+      Step();
+      ride_->SetActive(true);
+    }
+    Step(100);  // the pop-in has grown the ride to its size
+    const engine::Vec3 at = avatar().transform().position();
+    const float radius = avatar().GetComponent<engine::CapsuleCollider>()->radius;
+    // Clear of every part of the ride's look, on the ground, and only just beside it.
+    float nearest = 1e9f;
+    for (const auto* part : ride_->GetComponentsInChildren<engine::MeshRenderer>()) {
+      if (part->gameObject().name().find(" Look ") == std::string::npos) continue;
+      const engine::Bounds b = part->bounds();
+      const engine::Vec3 closest = b.ClosestPoint({at.x, b.center.y, at.z});
+      const float gap = std::hypot(closest.x - at.x, closest.z - at.z);
+      EXPECT_GE(gap, radius) << "inside " << part->gameObject().name();
+      nearest = std::min(nearest, gap);
+    }
+    EXPECT_LT(nearest, radius + 1.0f) << "the nearest free spot, not somewhere far off";
+    EXPECT_NEAR(at.y, 0, 0.1f);
+    if (!blocked) {
+      firstSpot = at;
+    } else {
+      EXPECT_GT(std::hypot(at.x - firstSpot->x, at.z - firstSpot->z), 0.3f + radius)
+          << "clear of the post";
+    }
+  }
 }
