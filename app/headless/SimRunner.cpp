@@ -43,6 +43,7 @@ int RunSim(const SimOptions& options, std::istream& in, std::ostream& out, std::
   engine::Log::SetFile(dataFolder / "fairground.log");
   // Standard output carries the JSON lines; standard error only what needs a reader.
   engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+  bool saveFailed = false;
   {
     SimSession session(options, dataFolder, out);
     if (!session.sceneLoaded()) {
@@ -53,8 +54,14 @@ int RunSim(const SimOptions& options, std::istream& in, std::ostream& out, std::
     session.RunFor(options.runSeconds);
     session.Run(script);
     session.Finish();
+    saveFailed = session.saveFailed();
   }
   engine::Log::SetFile({});
+  // After the final dump, so the dump still says what was and was not saved.
+  if (saveFailed) {
+    err << "fairground sim: progress of this run was not all saved (see the log)\n";
+    return 3;
+  }
   return 0;
 }
 

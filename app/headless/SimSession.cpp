@@ -76,6 +76,8 @@ void SimSession::Start() {
 void SimSession::Stop() {
   if (!host_) return;
   host_->Quit();
+  // Counted after the quit: the last writes happen on the way out.
+  if (engine_->saveStatus().failedThisRun()) saveFailed_ = true;
   host_.reset();
   engine_ = nullptr;
 }

@@ -46,6 +46,8 @@ class SimSession {
   engine::Engine& engine() { return *engine_; }
   // False when the scene asked for could not be loaded.
   bool sceneLoaded() const { return sceneLoaded_; }
+  // Some progress of the run (over every restart) did not reach the disk.
+  bool saveFailed() const { return saveFailed_; }
 
  private:
   void Start();
@@ -82,6 +84,7 @@ class SimSession {
   bool online_ = true;
   bool quit_ = false;
   bool sceneLoaded_ = false;
+  bool saveFailed_ = false;
 };
 
 }  // namespace fairground::sim

@@ -26,8 +26,9 @@ nlohmann::json Files(const std::filesystem::path& dataFolder) {
   for (const auto& entry : std::filesystem::directory_iterator(dataFolder, ec)) {
     if (!entry.is_regular_file()) continue;
     std::string name = entry.path().filename().string();
-    if (name.starts_with("prefs.sqlite") || name.starts_with(".") || name == "fairground.log" ||
-        name == "analytics.jsonl" || name.find(".damaged-") != std::string::npos)
+    if (name.starts_with("prefs.sqlite") || name.starts_with(".") ||
+        name.starts_with("fairground.log") || name.starts_with("analytics.jsonl") ||
+        name.find(".damaged-") != std::string::npos)
       continue;
     files[name] = engine::ReadWholeFile(entry.path()).value_or("");
   }
@@ -37,6 +38,11 @@ nlohmann::json Files(const std::filesystem::path& dataFolder) {
 }  // namespace
 
 void StorageStateDump::WriteState(engine::Engine& engine, nlohmann::json& dump) const {
+  const engine::SaveStatus& saves = engine.saveStatus();
+  dump["saves"] = {
+      {"saving", saves.saving()},
+      {"failedThisRun", saves.failedThisRun()},
+      {"notice", saves.saving() ? nlohmann::json(nullptr) : nlohmann::json(saves.notice())}};
   dump["preferences"] = Preferences(engine);
   dump["files"] = Files(engine.dataFolder());
 }

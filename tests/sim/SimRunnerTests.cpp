@@ -180,6 +180,52 @@ TEST_F(SimRunner, PreferencesAndFilesSurviveARestart) {
   EXPECT_EQ(r.lines.back()["dump"], "final");
 }
 
+TEST_F(SimRunner, ARunWhoseProgressWasNotSavedSaysSoInItsDumpAndExitsThree) {
+  // Healthy first: saving, and exit 0.
+  RunResult healthy = Script("frames 2\n");
+  ASSERT_EQ(healthy.code, 0) << healthy.err;
+  EXPECT_EQ(healthy.lines.back()["saves"],
+            (nlohmann::json{{"saving", true}, {"failedThisRun", false}, {"notice", nullptr}}));
+
+  // Another instance holds the store through the first start only; the restart saves again,
+  // but the run as a whole did not keep everything.
+  auto other = std::make_unique<engine::Preferences>();
+  ASSERT_TRUE(other->Open(dir_ / engine::Preferences::kDefaultFileName));
+  std::vector<std::string> args{"--data-dir", dir_.string(), "--script", "-"};
+  auto options = std::get<SimOptions>(ParseSimArguments(args));
+  std::ostringstream out, err;
+  bool saveFailed = false;
+  {
+    SimSession session(options, dir_, out);
+    session.RunFrames(2);
+    session.Dump("locked");
+    other.reset();
+    session.Restart();
+    session.Dump("free");
+    session.Finish();
+    saveFailed = session.saveFailed();
+  }
+  std::vector<nlohmann::json> dumps;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);)
+    if (auto j = nlohmann::json::parse(line); j.contains("dump")) dumps.push_back(j);
+  ASSERT_EQ(dumps.size(), 3u);
+  EXPECT_EQ(dumps[0]["saves"]["saving"], false);
+  EXPECT_NE(dumps[0]["saves"]["notice"].get<std::string>().find(
+                "Progress is not being saved: cannot open prefs.sqlite (database is locked)"),
+            std::string::npos);
+  EXPECT_EQ(dumps[1]["saves"]["saving"], true);
+  EXPECT_TRUE(saveFailed) << "counted over the restart";
+
+  // The same through the runner's entry point.
+  engine::Preferences holder;
+  ASSERT_TRUE(holder.Open(dir_ / engine::Preferences::kDefaultFileName));
+  RunResult locked = Script("frames 2\n");
+  EXPECT_EQ(locked.code, 3);
+  EXPECT_NE(locked.err.find("not all saved"), std::string::npos) << locked.err;
+  EXPECT_EQ(locked.lines.back()["dump"], "final") << "the final dump comes first";
+}
+
 TEST_F(SimRunner, ScriptedAdvertsAnswerOnlyWhenTold) {
   RunResult r = Script(
       "net offline\n"
