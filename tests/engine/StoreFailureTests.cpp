@@ -22,6 +22,7 @@ using engine::Preferences;
 using fairground::testing::DescriptorLimit;
 using fairground::testing::InChildWherePermissionsBind;
 using fairground::testing::LoggedErrors;
+using fairground::testing::StoreHolder;
 using fairground::testing::TempDir;
 
 namespace {
@@ -53,48 +54,6 @@ bool AnyMovedAside(const fs::path& dir) {
     if (name.find(".damaged-") != std::string::npos) return true;
   return false;
 }
-
-// A child process that holds the store open (and so its lock) until Release.
-class StoreHolder {
- public:
-  explicit StoreHolder(const fs::path& file) {
-    int ready[2], release[2];
-    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(ready[0]);
-      ::close(release[1]);
-      Preferences prefs;
-      const char ok = prefs.Open(file) ? 'y' : 'n';
-      if (::write(ready[1], &ok, 1) != 1) ::_exit(1);
-      char byte;
-      while (::read(release[0], &byte, 1) > 0) {
-      }
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release[0]);
-    releaseFd_ = release[1];
-    char ok = 'n';
-    holding_ = ::read(ready[0], &ok, 1) == 1 && ok == 'y';
-    ::close(ready[0]);
-  }
-  StoreHolder(const StoreHolder&) = delete;
-  StoreHolder& operator=(const StoreHolder&) = delete;
-  ~StoreHolder() { Release(); }
-  bool holding() const { return holding_; }
-  void Release() {
-    if (releaseFd_ >= 0) ::close(releaseFd_);
-    releaseFd_ = -1;
-    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int releaseFd_ = -1;
-  bool holding_ = false;
-};
 
 // What the store saw in the child, packed into its exit code.
 enum ChildSaw { kOpened = 1, kSaving = 2, kFailedThisRun = 4 };

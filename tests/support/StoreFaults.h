@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/storage/Preferences.h"
 
 namespace fairground::testing {
 
@@ -118,5 +119,47 @@ inline int InChildWherePermissionsBind(const std::function<int()>& step) {
   if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return 126;
   return WEXITSTATUS(status);
 }
+
+// A child process that holds the store open (and so its lock) until Release.
+class StoreHolder {
+ public:
+  explicit StoreHolder(const std::filesystem::path& file) {
+    int ready[2], release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(release[1]);
+      engine::Preferences prefs;
+      const char ok = prefs.Open(file) ? 'y' : 'n';
+      if (::write(ready[1], &ok, 1) != 1) ::_exit(1);
+      char byte;
+      while (::read(release[0], &byte, 1) > 0) {
+      }
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    releaseFd_ = release[1];
+    char ok = 'n';
+    holding_ = ::read(ready[0], &ok, 1) == 1 && ok == 'y';
+    ::close(ready[0]);
+  }
+  StoreHolder(const StoreHolder&) = delete;
+  StoreHolder& operator=(const StoreHolder&) = delete;
+  ~StoreHolder() { Release(); }
+  bool holding() const { return holding_; }
+  void Release() {
+    if (releaseFd_ >= 0) ::close(releaseFd_);
+    releaseFd_ = -1;
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int releaseFd_ = -1;
+  bool holding_ = false;
+};
 
 }  // namespace fairground::testing
