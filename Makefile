@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 RUN_ARGS ?=
 
-.PHONY: all deps configure build run test bench asan clean
+.PHONY: all deps configure build run test bench asan release clean
 
 all: build
 
@@ -32,5 +32,11 @@ asan:
 	@$(MAKE) --no-print-directory test BUILD=build-asan \
 	  CMAKE_FLAGS="-DFAIRGROUND_SANITIZE=ON -DFAIRGROUND_BUILD_BENCH=OFF"
 
+# The optimised build a packager makes and the benchmarks are meant for; it only has to compile
+# clean (-O3 brings warnings of its own).
+release:
+	@$(MAKE) --no-print-directory build BUILD=build-release CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Release"
+
 clean:
-	@rm -rf build build-asan build.configure.log build-asan.configure.log
+	@rm -rf build build-asan build-release build.configure.log build-asan.configure.log \
+	  build-release.configure.log

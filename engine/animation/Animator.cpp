@@ -53,7 +53,12 @@ int Animator::Slot(int id, std::string_view name, AnimatorParameterType a, Anima
   // Misuse path only: log once per parameter so a per-frame call does not flood the log.
   if (std::find(reported_.begin(), reported_.end(), id) != reported_.end()) return -1;
   reported_.push_back(id);
-  std::string what = name.empty() ? "id " + std::to_string(id) : "'" + std::string(name) + "'";
+  // Built with append: g++ 12 at -O3 warns falsely (-Wrestrict) on "'" + std::string(...).
+  std::string what;
+  if (name.empty())
+    what.append("id ").append(std::to_string(id));
+  else
+    what.append("'").append(name).append("'");
   std::string problem;
   if (!controller_) {
     problem = "there is no controller";

@@ -60,7 +60,13 @@ namespace {
 
 constexpr std::string_view kAnyStateName = "Any";
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+// Built with append: g++ 12 at -O3 warns falsely (-Wrestrict) on "'" + std::string(...).
+std::string Quote(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  out.append("'").append(s).append("'");
+  return out;
+}
 
 std::string Num(double v) {
   char buf[32];

@@ -48,10 +48,14 @@ void TreesHandler::Started() {
   // model cannot show); rebuild what is missing at full stage and keep the rest.
   const std::size_t records = treeStatuses.size();
   if (RepairStatuses()) {
-    if (records != treeObjects.size())
-      engine::Log::Warning("'" + FileName() + "' held " + std::to_string(records) +
-                           " records for the park's " + std::to_string(treeObjects.size()) +
-                           " trees; repaired");
+    if (records != treeObjects.size()) {
+      // Built with append: g++ 12 at -O3 warns falsely (-Wrestrict) on "'" + std::string(...).
+      std::string message = "'";
+      message.append(FileName()).append("' held ").append(std::to_string(records));
+      message.append(" records for the park's ").append(std::to_string(treeObjects.size()));
+      message.append(" trees; repaired");
+      engine::Log::Warning(message);
+    }
     WriteStoreFile();
   }
 }

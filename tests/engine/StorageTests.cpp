@@ -210,9 +210,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Damage{"PagesGarbledBehindAValidHeader",
                            [](const fs::path& file) {
                              std::string bytes = *engine::ReadWholeFile(file);
-                             for (std::size_t i = 100; i < bytes.size(); ++i) {
-                               bytes[i] = static_cast<char>(0xA5);
-                             }
+                             ASSERT_GT(bytes.size(), 100u);
+                             bytes.replace(100, std::string::npos, bytes.size() - 100,
+                                           static_cast<char>(0xA5));
                              WriteBytes(file, bytes);
                            }},
                     Damage{"TableOfAnotherShape",

@@ -109,7 +109,7 @@ TEST_F(EconomyTest, CountUpStepsByTheEndAmountAndHonoursTheGuard) {
     int ran = 0;
     RunUntil(10 * 60, [&] {
       ++ran;
-      return text.text() == "+" + std::string(end == 5000 ? "5,000" : "51");
+      return text.text() == (end == 5000 ? "+5,000" : "+51");
     });
     // 0.2 s of lead-in (12 frames), then one frame per step.
     EXPECT_NEAR(ran, 12 + frames, 2) << end;
