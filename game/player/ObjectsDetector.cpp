@@ -219,6 +219,9 @@ void ObjectsDetector::BuildSitePayment(engine::GameObject& zone, PropertyBase& s
       SetOutlines(site, true);
       return;
     }
+    // Not released yet: the release sets the site's cost back to the full price, so a step
+    // paid before it would be taken from the balance and go to nobody.
+    if (!checker->once) return;
   }
 
   const engine::GameObject* payPoint = site.PayPoint();

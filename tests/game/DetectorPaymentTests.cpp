@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/building/PropertyBase.h"
 #include "game/cash/CollectionAreaScript.h"
+#include "game/trees/TreeExistenceChecker.h"
 #include "tests/game/PlayerTestScene.h"
 
 using namespace fairground;
@@ -84,6 +85,20 @@ TEST_F(DetectorTest, TierRuleThenHalfPercentStepsDecideTheFirstPayment) {
     EXPECT_EQ(ui().outOfCash->activeSelf(), c.panel);
     EXPECT_FALSE(detector().decideDeductBool) << "the tier rule runs once";
   }
+}
+
+TEST_F(DetectorTest, SiteHeldByItsTreeLockPaysNothingUntilReleasedThenTakesExactlyItsCost) {
+  // The release sets the cost back to the full price: a step paid before it would be lost.
+  BootPlaying();
+  SetBalance(1000);
+  PropertyBase& site = SiteAtAvatar(600, 600);  // a Joystick Arcade site: 600 in the table
+  auto& lock = site.gameObject().AddComponent<TreeExistenceChecker>();
+  ASSERT_TRUE(RunUntil(20, [&] { return lock.once; }));
+  EXPECT_EQ(balance(), 1000) << "nothing paid before the release";
+  EXPECT_EQ(site.buildCost, 600);
+  for (int i = 0; i < 400 && site.gameObject().activeSelf(); ++i) Step();
+  EXPECT_FALSE(site.gameObject().activeSelf()) << "built";
+  EXPECT_FLOAT_EQ(balance(), 400) << "the site took its cost and not a step more";
 }
 
 TEST_F(DetectorTest, LargeSiteTakesHalfAPercentPerStepAndTheLastStepWhole) {

@@ -282,7 +282,7 @@ TEST_F(SimRunner, WalkPayBuildAndCollectTheTakingsOfAJuniorRide) {
   EXPECT_TRUE(find(built["establishments"], "Round Rockets")["active"].get<bool>());
   EXPECT_EQ(built["preferences"]["Round Rockets Site"], 1);
   const double afterBuild = built["balance"];
-  EXPECT_LT(afterBuild, 1000.0 - 800);
+  EXPECT_EQ(afterBuild, 1000.0 - 850) << "the site's cost, every step of it paid into the site";
 
   auto earned = r.Where("dump", "earned").at(0);
   auto ride = find(earned["establishments"], "Round Rockets");
