@@ -131,10 +131,14 @@ engine::GameObject& BuildCashBurstTemplate(engine::Engine& engine, const nlohman
   const float nearR = burst.at("radius").at(0).get<float>();
   const float farR = burst.at("radius").at(1).get<float>();
   const float height = burst.at("height").get<float>();
-  // A ring of spots, every other one further out, so the notes spread around the tree.
+  // A ring of spots, every other one further out, so the notes spread around the tree. The ring
+  // is turned a quarter step, which keeps every spot off the line straight ahead and behind
+  // whatever their number: a spot there (x = 0, or -1.8e-7 from the rounding of sin(pi)) shares
+  // the spawner's x, and as a note tells that it has landed by its x alone, it would skip its
+  // flight and circle at scale 0, unseen.
   for (int i = 0; i < spots; ++i) {
-    const float angle =
-        2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(spots);
+    const float angle = 2 * std::numbers::pi_v<float> * (static_cast<float>(i) + 0.25f) /
+                        static_cast<float>(spots);
     const float r = i % 2 == 0 ? nearR : farR;
     auto& spot = engine.CreateObject("Spot " + std::to_string(i + 1), &root);
     spot.transform().SetLocalPosition({r * std::sin(angle), height, r * std::cos(angle)});

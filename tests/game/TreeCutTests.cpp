@@ -246,22 +246,46 @@ TEST_F(TreeCutTest, BurstSendsEightToThirteenNotesToSpotsOfTheirOwnAndCleansUp) 
   EXPECT_EQ(*counts.begin(), CashSpawnerForTree::kFewestNotes);
   EXPECT_EQ(*counts.rbegin(), CashSpawnerForTree::kMostNotes);
 
-  // One burst through its life: notes land on their spots, end in the avatar well before 2 s,
-  // and the spawner goes at 3.5 s.
-  auto& copy = engine().Instantiate(*refs.cashSpawnParent, {4, 0.09f, 4}, {});
-  engine::Ref<engine::GameObject> spawner = &copy;
-  auto notes = engine().FindObjectsOfType<CashObjTreeEffect>();
-  ASSERT_FALSE(notes.empty());
-  engine::Ref<CashObjTreeEffect> note = notes.front();
-  const double start = Now();
-  ASSERT_TRUE(RunUntil(60, [&] { return note->rotate; }));
-  EXPECT_NEAR(Now() - start, 0.5, 2.5 * kFrame);
-  ASSERT_TRUE(
-      RunUntil(120, [&] { return engine().FindObjectsOfType<CashObjTreeEffect>().empty(); }));
-  EXPECT_LT(Now() - start, 1.3);
-  EXPECT_TRUE(spawner);
-  ASSERT_TRUE(RunUntil(240, [&] { return !spawner; }));
-  EXPECT_NEAR(Now() - start, 3.5, 2.5 * kFrame);
+  // Bursts through their life, following every note: each flies out for 0.5 s and lands on its
+  // spot at its full size before it circles (a note whose spot shares the spawner's x would skip
+  // its flight and circle unseen at scale 0), all end in the avatar well before 2 s, and the
+  // spawner goes at 3.5 s.
+  const engine::Vec3 fullSize = refs.cashSpawnForTree->transform().localScale();
+  for (float x : {4.0f, -6.5f, 12.25f}) {
+    SCOPED_TRACE(x);
+    auto& copy = engine().Instantiate(*refs.cashSpawnParent, {x, 0.09f, 4}, {});
+    engine::Ref<engine::GameObject> spawner = &copy;
+    struct Followed {
+      engine::Ref<CashObjTreeEffect> note;
+      double landedAt = -1;
+      engine::Vec3 scaleOnLanding{};
+    };
+    std::vector<Followed> notes;
+    for (auto* n : engine().FindObjectsOfType<CashObjTreeEffect>()) notes.push_back({n});
+    ASSERT_EQ(notes.size(), static_cast<std::size_t>(copy.GetComponent<CashSpawnerForTree>()->itemsToShow));
+    const double start = Now();
+    ASSERT_TRUE(RunUntil(60, [&] {
+      bool all = true;
+      for (auto& f : notes) {
+        if (f.landedAt < 0 && f.note && f.note->rotate) {
+          f.landedAt = Now() - start;
+          f.scaleOnLanding = f.note->transform().localScale();
+        }
+        all = all && f.landedAt >= 0;
+      }
+      return all;
+    }));
+    for (const auto& f : notes) {
+      EXPECT_NEAR(f.landedAt, 0.5, 2.5 * kFrame);
+      EXPECT_EQ(f.scaleOnLanding, fullSize);
+    }
+    ASSERT_TRUE(
+        RunUntil(120, [&] { return engine().FindObjectsOfType<CashObjTreeEffect>().empty(); }));
+    EXPECT_LT(Now() - start, 1.3);
+    EXPECT_TRUE(spawner);
+    ASSERT_TRUE(RunUntil(240, [&] { return !spawner; }));
+    EXPECT_NEAR(Now() - start, 3.5, 2.5 * kFrame);
+  }
 }
 
 TEST_F(TreeCutTest, BurstTemplateWithFewSpotsCapsTheNotesAndDelayedNotesNeverMove) {
