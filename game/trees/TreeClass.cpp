@@ -190,6 +190,8 @@ void TreeClass::CutTheTree() {
 }
 
 engine::Routine TreeClass::CutAndSinkTree() {
+  // The part this cut took: a later cut (of the tree regrown meanwhile) moves _partToCut on.
+  const Obj cutPart = _partToCut;
   if (!treeParts.empty()) {
     const std::size_t n = std::min(treeParts.size(), static_cast<std::size_t>(partsRemaining));
     for (std::size_t i = 0; i < n; ++i) {
@@ -211,7 +213,7 @@ engine::Routine TreeClass::CutAndSinkTree() {
       RemoveBody(*treeParts[i]);
     }
     co_await engine::Wait(kPayDelay);
-    PayThePart();
+    PayThePart(cutPart);
     SetOwnCollider(true);
   } else {
     isTreeActive = false;
@@ -222,7 +224,7 @@ engine::Routine TreeClass::CutAndSinkTree() {
     }
     SpawnCashBurst();
     co_await engine::Wait(kFelledPayDelay);
-    PayThePart();
+    PayThePart(cutPart);
   }
 }
 
@@ -234,7 +236,7 @@ void TreeClass::SpawnCashBurst() {
                        engine::Quat::Identity());
 }
 
-void TreeClass::PayThePart() {
+void TreeClass::PayThePart(const Obj& cutPart) {
   auto* gm = GameManager::Instance();
   auto* economy = EconomyManager::Instance();
   if (gm) gm->updateCurrencycalled = false;
@@ -247,7 +249,10 @@ void TreeClass::PayThePart() {
                                            static_cast<int>(std::lround(after)), false, false));
     economy->UpdateEconomyValues(after);
   }
-  Show(_partToCut, false);
+  // A region check inside the second between felling and payment may have regrown the tree:
+  // its cut log then stands again as one of the new ones and must stay. The cut is paid anyway.
+  if (std::find(treeParts.begin(), treeParts.end(), cutPart) == treeParts.end())
+    Show(cutPart, false);
 }
 
 engine::Routine TreeClass::ShowAdfterTreeCut() {

@@ -65,7 +65,7 @@ class TreeClass : public engine::Component {
   engine::Routine AfterSpawn();
   engine::Routine CutAndSinkTree();
   engine::Routine ShowAdfterTreeCut();
-  void PayThePart();
+  void PayThePart(const Obj& cutPart);
   void SpawnCashBurst();
   void SetOwnCollider(bool enabled);
 };

@@ -5,6 +5,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/building/PropertyBase.h"
+#include "game/core/EconomyManager.h"
 #include "game/trees/TreeDetectionAnimHandler.h"
 #include "game/trees/TreeExistenceChecker.h"
 #include "tests/game/TreeFixture.h"
@@ -115,6 +116,29 @@ TEST_F(TreeRegionTest, RegrownTreeStandsWholeAndCanBeCutAgain) {
   }
   tree.CutTheTree();
   EXPECT_EQ(tree.partsRemaining, full - 1);
+}
+
+TEST_F(TreeRegionTest, TreeRegrownBetweenFellingAndPaymentKeepsEveryLogAndTheCutIsPaid) {
+  Boot();
+  Frame();
+  TreeRegionChecker& region = Region("West Grove");
+  TreeClass& tree = *region.treeList.front()->GetComponent<TreeClass>();
+  const int full = tree.FullStage();
+  for (int i = 1; i < full; ++i) {
+    tree.CutTheTree();
+    RunFor(0.7);
+  }
+  auto& economy = *EconomyManager::Instance();
+  const float before = economy.currentMoney;
+  tree.CutTheTree();  // felled: paid a second later
+  RunFor(0.3);
+  region.activeTrees();  // a region check inside that second
+  ASSERT_TRUE(tree.isTreeActive);
+  RunFor(1);
+  EXPECT_FLOAT_EQ(economy.currentMoney, before + static_cast<float>(tree.earningFromOnePart));
+  EXPECT_EQ(tree.partsRemaining, full);
+  ASSERT_EQ(tree.treeParts.size(), static_cast<std::size_t>(full));
+  for (const auto& part : tree.treeParts) EXPECT_TRUE(part->activeSelf()) << part->name();
 }
 
 class TreeSiteLockTest : public TreeFixture {
