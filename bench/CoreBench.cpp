@@ -1,5 +1,5 @@
-// Engine core costs: per-component frame dispatch, routine start and resume, and asking for an
-// absent manager.
+// Engine core costs: per-component frame dispatch, routine start and resume, asking for an
+// absent manager, and template copies.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
@@ -88,5 +88,23 @@ void BM_SceneWalkFor3kObjects(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(engine.FindObjectOfType<Absent>());
 }
 BENCHMARK(BM_SceneWalkFor3kObjects)->Unit(benchmark::kMicrosecond);
+
+// A template shaped like a tree's cash burst (14 spots, a component listing them) copied and
+// destroyed again; the cost of a copy with its reference remapping.
+struct Spots : Component {
+  std::vector<Ref<GameObject>> spots;
+};
+
+void BM_InstantiateBurstTemplate(benchmark::State& state) {
+  Engine engine;
+  GameObject& tmpl = engine.CreateTemplate("Burst");
+  Spots& spots = tmpl.AddComponent<Spots>();
+  for (int i = 0; i < 14; ++i) spots.spots.push_back(&engine.CreateObject("Spot", &tmpl));
+  for (auto _ : state) {
+    engine.Destroy(engine.Instantiate(tmpl));
+    engine.Step(1.0 / 60);
+  }
+}
+BENCHMARK(BM_InstantiateBurstTemplate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -87,12 +87,19 @@ void Engine::DoLoadScene(int index) {
   scene.loaded_ = true;
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnSceneLoaded(scene);
   // Awake and OnEnable for everything the builder made, in creation order, now that every
-  // reference between the scene's objects is in place. A snapshot: an Awake may move its object
-  // to the kept-alive set or destroy it; objects made meanwhile wake at creation.
-  std::vector<Ref<GameObject>> built;
-  built.reserve(scene.objects_.size());
-  for (const auto& o : scene.objects_) built.emplace_back(o.get());
-  for (auto& o : built)
+  // reference between the scene's objects is in place: in the new scene, kept alive by the
+  // builder or made under a kept object. Each is checked for life first: an Awake may move its
+  // object to the kept-alive set or destroy it; objects made meanwhile wake at creation.
+  std::vector<MadeWhileLoading> built = std::move(madeWhileLoading_);
+  madeWhileLoading_.clear();
+  for (const auto& made : built)
+    if (!made.life.expired()) SyncObject(*made.object);
+  // Kept objects the builder switched on or off (or whose components it enabled or disabled)
+  // catch up too: activation changes wait while a scene builds.
+  std::vector<Ref<GameObject>> kept;
+  kept.reserve(kept_->objects_.size());
+  for (const auto& o : kept_->objects_) kept.emplace_back(o.get());
+  for (auto& o : kept)
     if (o) SyncObject(*o);
 }
 
@@ -131,6 +138,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
     o.parent_ = parent;
     parent->children_.push_back(&o);
   }
+  if (loading()) madeWhileLoading_.push_back({&o, o.LifeToken()});
   return o;
 }
 
@@ -211,10 +219,14 @@ void Engine::Destroy(Component& component) {
 // ---------------------------------------------------------------- lookups
 
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
+  // Over a snapshot: the callback may create objects (not visited) or load a scene.
+  std::vector<Ref<GameObject>> snapshot;
   ForEachLive([&](GameObject& o) {
-    fn(o);
+    snapshot.emplace_back(&o);
     return false;
   });
+  for (const auto& o : snapshot)
+    if (o && !o->dead_) fn(*o);
 }
 
 GameObject* Engine::Find(std::string_view name) const {
@@ -273,6 +285,10 @@ void Engine::SyncComponent(Component& c, bool shouldBeActive) {
     if (c.enabled_ && !c.activeAndEnabled_) {
       c.activeAndEnabled_ = true;
       c.OnEnable();
+    } else if (!c.enabled_ && c.activeAndEnabled_) {
+      // Disabled while a scene was building, when OnEnabledChanged waits.
+      c.activeAndEnabled_ = false;
+      c.OnDisable();
     }
   } else {
     if (c.activeAndEnabled_) {

@@ -59,7 +59,8 @@ class Engine {
   bool LoadScene(int buildIndex);
   Scene* activeScene() const { return active_.get(); }
   int sceneCount() const { return static_cast<int>(registry_.size()); }
-  // Keeps a root object and its children alive across scene loads.
+  // Keeps a root object and its children alive across scene loads. Called by a scene builder,
+  // the object wakes with the rest of the scene once the builder is done.
   void DontDestroyOnLoad(GameObject& object);
 
   // --- objects ---
@@ -83,7 +84,8 @@ class Engine {
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
-  // Calls `fn` for every object (not templates) in creation order.
+  // Calls `fn` for every object (not templates) in creation order, over a list taken first:
+  // objects the callback creates are not visited, and it may create as many as it likes.
   void ForEachObject(const std::function<void(GameObject&)>& fn) const;
   // Moves on whenever a lookup by type could find more than before: a component attached or
   // switched on, an object switched on, a scene built, an engine made. A search that found
@@ -164,6 +166,13 @@ class Engine {
   std::unique_ptr<Scene> kept_;  // objects kept alive across loads
   std::optional<int> pendingLoad_;
 
+  // Objects created while a scene builds, in creation order, whichever scene they end up in.
+  // Not Refs: a template copied by the builder would remap those that point into the template.
+  struct MadeWhileLoading {
+    GameObject* object;
+    std::weak_ptr<const int> life;
+  };
+  std::vector<MadeWhileLoading> madeWhileLoading_;
   std::vector<Component*> starting_;
   std::vector<Component*> updating_, fixedUpdating_, lateUpdating_;
   std::vector<GameObject*> doomedObjects_;

@@ -10,8 +10,26 @@ thread_local CloneContext* g_activeClone = nullptr;
 }
 
 CloneContext::CloneContext() : previous_(g_activeClone) { g_activeClone = this; }
-CloneContext::~CloneContext() { g_activeClone = previous_; }
+
+CloneContext::~CloneContext() {
+  // The Refs outlive the copy; they must not call back into it.
+  for (RefBase* ref : refs_) ref->tracker_ = nullptr;
+  g_activeClone = previous_;
+}
+
 CloneContext* CloneContext::Active() { return g_activeClone; }
+
+void CloneContext::Track(RefBase* ref) {
+  ref->tracker_ = this;
+  refs_.push_back(ref);
+}
+
+void CloneContext::Untrack(RefBase* ref) {
+  auto it = std::find(refs_.rbegin(), refs_.rend(), ref);
+  if (it == refs_.rend()) return;
+  *it = refs_.back();
+  refs_.pop_back();
+}
 
 void CloneContext::Remap() {
   std::sort(map_.begin(), map_.end(),

@@ -27,8 +27,10 @@ class Object {
 
 class RefBase;
 
-// Active while a template is being copied: every Ref copy-constructed in that time registers
-// itself so that references pointing inside the template can be redirected to the copy.
+// Active while a template is being copied: every Ref copied or assigned in that time registers
+// itself so that references pointing inside the template can be redirected to the copy. A Ref
+// that dies meanwhile (a temporary, or a vector element left behind when the vector grows)
+// takes itself off the list again, so the remapping only ever touches live Refs.
 class CloneContext {
  public:
   CloneContext();
@@ -37,16 +39,20 @@ class CloneContext {
   CloneContext& operator=(const CloneContext&) = delete;
 
   static CloneContext* Active();
-  void Track(RefBase* ref) { refs_.push_back(ref); }
   void Map(const Object* original, Object* copy) { map_.push_back({original, copy}); }
   // Redirects every tracked Ref whose target was copied.
   void Remap();
 
  private:
+  friend class RefBase;
   struct Pair {
     const Object* original;
     Object* copy;
   };
+  void Track(RefBase* ref);
+  void Untrack(RefBase* ref);
+
+  // Dead Refs are mostly the latest ones (temporaries), so the search starts at the back.
   std::vector<RefBase*> refs_;
   std::vector<Pair> map_;
   CloneContext* previous_;
@@ -62,7 +68,12 @@ class RefBase {
   RefBase& operator=(const RefBase& o) {
     target_ = o.target_;
     life_ = o.life_;
+    if (!tracker_)
+      if (auto* ctx = CloneContext::Active()) ctx->Track(this);
     return *this;
+  }
+  ~RefBase() {
+    if (tracker_) tracker_->Untrack(this);
   }
   bool Alive() const { return target_ != nullptr && !life_.expired(); }
   Object* RawObject() const { return Alive() ? target_ : nullptr; }
@@ -78,6 +89,8 @@ class RefBase {
   friend class CloneContext;
   Object* target_ = nullptr;
   std::weak_ptr<const int> life_;
+  // The copy under way that will remap this Ref, if any.
+  CloneContext* tracker_ = nullptr;
 };
 
 // Weak handle to a scene object or component. `if (ref)` tells whether the target still exists.

@@ -184,3 +184,67 @@ TEST(Lifecycle, LoadingASceneEndsTheOldOneButKeepsDontDestroyOnLoadObjects) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "a.OnDestroy"), lines.end());
   EXPECT_EQ(std::find(lines.begin(), lines.end(), "k.OnDestroy"), lines.end());
 }
+
+TEST(Lifecycle, KeptObjectsASceneBuilderTouchesCatchUpWhenTheLoadEnds) {
+  // Activation changes wait while a scene builds; when it is built, objects the builder kept
+  // alive or made under a kept object wake and tick, and a kept object it switched off (or whose
+  // component it disabled) stops. "Music" is kept from the menu, awake and ticking.
+  struct Case {
+    const char* what;
+    const char* label;  // whose lines are looked at
+    void (*build)(Journal&, Engine&);
+    std::vector<std::string> atLoad, nextFrame;
+  };
+  const std::vector<std::string> wakes{"Awake", "OnEnable"};
+  const std::vector<std::string> ticks{"Start", "FixedUpdate", "Update", "LateUpdate"};
+  const std::vector<std::string> running{"FixedUpdate", "Update", "LateUpdate"};
+  const Case cases[] = {
+      {"the builder keeps its own object alive", "lamp",
+       [](Journal& j, Engine& e) {
+         auto& lamp = e.CreateObject("lamp");
+         lamp.AddComponent<Recorder>(&j, "lamp");
+         e.DontDestroyOnLoad(lamp);
+       },
+       wakes, ticks},
+      {"the builder makes an object under a kept one", "child",
+       [](Journal& j, Engine& e) {
+         e.CreateObject("child", e.FindIncludingInactive("Music")).AddComponent<Recorder>(&j,
+                                                                                          "child");
+       },
+       wakes, ticks},
+      {"the builder switches a kept object off", "music",
+       [](Journal&, Engine& e) { e.FindIncludingInactive("Music")->SetActive(false); },
+       {"OnDisable"}, {}},
+      {"the builder disables a kept component", "music",
+       [](Journal&, Engine& e) {
+         e.FindIncludingInactive("Music")->GetComponent<Recorder>()->SetEnabled(false);
+       },
+       {"OnDisable"}, {}},
+      {"the builder leaves the kept object alone", "music",
+       [](Journal&, Engine&) {}, {}, running},
+  };
+  auto linesOf = [](const std::string& label, const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+      if (l.rfind(label + ".", 0) == 0) out.push_back(l.substr(label.size() + 1));
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Journal j;
+    Engine engine;
+    engine.RegisterScene("Menu", [&](Engine& e, Scene&) {
+      auto& music = e.CreateObject("Music");
+      music.AddComponent<Recorder>(&j, "music");
+      e.DontDestroyOnLoad(music);
+    });
+    engine.RegisterScene("Game", [&](Engine& e, Scene&) { c.build(j, e); });
+    engine.LoadScene("Menu");
+    engine.Step(0.02);  // music has started and ticks
+    j.Take();
+    engine.LoadScene("Game");
+    EXPECT_EQ(linesOf(c.label, j.Take()), c.atLoad);
+    engine.Step(0.02);  // exactly one fixed step
+    EXPECT_EQ(linesOf(c.label, j.Take()), c.nextFrame);
+  }
+}

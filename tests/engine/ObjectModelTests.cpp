@@ -258,3 +258,49 @@ TEST(Random, SeededRangesFollowTheGameConventions) {
   EXPECT_TRUE(sawLow);
   EXPECT_EQ(a.Range(5, 5), 5);
 }
+
+TEST(Copies, RemappingSurvivesCopyConstructorsThatGrowVectorsOrMakeTemporaries) {
+  // A copy constructor of its own: Refs copied into a growing vector leave dead copies behind
+  // at every regrowth, a temporary dies at once, and one is assigned rather than constructed.
+  struct Rack : Component {
+    std::vector<Ref<GameObject>> hooks;
+    Ref<GameObject> first, assigned;
+    Rack() = default;
+    Rack(const Rack& o) : Component(o), first(o.first) {
+      for (const auto& h : o.hooks) hooks.push_back(h);
+      Ref<GameObject> temporary = o.first;
+      assigned = temporary;
+    }
+  };
+  Engine engine;
+  GameObject& tmpl = engine.CreateTemplate("Rack");
+  Rack& rack = tmpl.AddComponent<Rack>();
+  for (int i = 0; i < 9; ++i)
+    rack.hooks.push_back(&engine.CreateObject("hook " + std::to_string(i), &tmpl));
+  rack.first = rack.hooks.front();
+
+  for (int copyNo = 0; copyNo < 2; ++copyNo) {
+    GameObject& copy = engine.Instantiate(tmpl);
+    Rack* r = copy.GetComponent<Rack>();
+    ASSERT_EQ(r->hooks.size(), 9u);
+    for (std::size_t i = 0; i < r->hooks.size(); ++i)
+      EXPECT_EQ(r->hooks[i].get(), copy.child(i)) << i;
+    EXPECT_EQ(r->first.get(), copy.child(0));
+    EXPECT_EQ(r->assigned.get(), copy.child(0));
+  }
+  // Refs made after the copy are nobody's business.
+  Ref<GameObject> later = rack.first;
+  EXPECT_EQ(later.get(), tmpl.child(0));
+}
+
+TEST(Lookups, ForEachObjectWalksASnapshotSoTheCallbackMayCreateObjects) {
+  Engine engine;
+  for (const char* name : {"a", "b", "c", "d"}) engine.CreateObject(name);
+  std::vector<std::string> visited;
+  engine.ForEachObject([&](GameObject& o) {
+    visited.push_back(o.name());
+    engine.CreateObject("made by " + o.name());
+  });
+  EXPECT_EQ(visited, (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_NE(engine.Find("made by d"), nullptr);
+}
