@@ -157,3 +157,43 @@ TEST(Routines, DelayedCallsRunOnceAndDieWithTheirComponent) {
   engine.Step(kFrame);
   EXPECT_EQ(h.marks.size(), 1u);
 }
+
+TEST(Clock, AFrameCountsAtMostAThirdOfASecondOfGameTime) {
+  // A hitch (a debugger stop, a slow disk) must not throw the game far ahead: the frame's real
+  // length is capped at 1/3 s before the time scale applies, and so are the fixed steps it owes.
+  struct Case {
+    double frame;
+    float timeScale;
+    float deltaTime;
+    int fixedSteps;
+  };
+  constexpr float kCap = 1.0f / 3.0f;
+  for (Case c : {Case{1.0 / 60, 1, 1.0f / 60, 0}, Case{0.25, 1, 0.25f, 12}, Case{1.0 / 3, 1, kCap, 16},
+                 Case{2, 1, kCap, 16}, Case{1e9, 1, kCap, 16}, Case{5, 0.5f, kCap / 2, 8},
+                 Case{-1, 1, 0, 0}}) {
+    SCOPED_TRACE(::testing::Message() << c.frame << " s at scale " << c.timeScale);
+    Clock clock;
+    clock.SetTimeScale(c.timeScale);
+    EXPECT_EQ(clock.BeginFrame(c.frame), c.fixedSteps);
+    EXPECT_FLOAT_EQ(clock.deltaTime(), c.deltaTime);
+    EXPECT_NEAR(clock.time(), c.deltaTime, 1e-6);
+  }
+
+  // In the engine: a one-second wait takes three ten-second frames.
+  struct Sleeper : Component {
+    int woke = 0;
+    Routine Nap() {
+      co_await Wait(1);
+      ++woke;
+    }
+  };
+  Engine engine;
+  Sleeper& s = engine.CreateObject("sleeper").AddComponent<Sleeper>();
+  s.StartCoroutine(s.Nap());
+  engine.Step(10);
+  engine.Step(10);
+  EXPECT_EQ(s.woke, 0);
+  EXPECT_NEAR(engine.clock().time(), 2.0 / 3.0, 1e-6);
+  engine.Step(10);
+  EXPECT_EQ(s.woke, 1);
+}
