@@ -183,7 +183,8 @@ std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file
     target = file;
     target += ".damaged-";
     target += stamp;
-    target += "-" + std::to_string(n);
+    target += "-";  // not "-" + ...: g++ 12 at -O3 warns falsely (-Wrestrict) on that
+    target += std::to_string(n);
   }
   std::filesystem::rename(file, target, ec);
   if (ec) {

@@ -154,10 +154,14 @@ bool TreesHandler::RepairStatuses() {
       if (++repairs <= 10) repaired += (repairs > 1 ? ", " : "") + std::to_string(i);
     }
   }
-  if (repairs > 0)
-    engine::Log::Error("'" + FileName() + "': " + std::to_string(repairs) +
-                       " record(s) without a whole cutStage in range (index " + repaired +
-                       (repairs > 10 ? ", ..." : "") + ") set back to full stage");
+  if (repairs > 0) {
+    // Built with append: g++ 12 at -O3 warns falsely (-Wrestrict) on "'" + std::string(...).
+    std::string message = "'";
+    message.append(FileName()).append("': ").append(std::to_string(repairs));
+    message.append(" record(s) without a whole cutStage in range (index ").append(repaired);
+    message.append(repairs > 10 ? ", ..." : "").append(") set back to full stage");
+    engine::Log::Error(message);
+  }
   return changed;
 }
 

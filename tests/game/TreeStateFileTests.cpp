@@ -127,7 +127,7 @@ TEST_F(TreeStateFileTest, RecordsWithoutAWholeStageInRangeComeBackWholeLoggedAnd
       R"({"cutStage":-2})",  R"({"cutStage":10000000000})", R"({"cutStage":null})"};
   std::string text = "{\"Items\":[";
   for (std::size_t i = 0; i < std::size(records); ++i)
-    text += (i ? "," : "") + std::string(records[i]);
+    text.append(i ? "," : "").append(records[i]);
   text += "]}";
   std::vector<int> expected = full;
   expected[0] = 0;
