@@ -11,6 +11,7 @@
 #include "game/persistence/StorageStateDump.h"
 #include "game/player/PlayerStateDump.h"
 #include "game/trees/TreeStateDump.h"
+#include "game/visitors/VisitorsStateDump.h"
 
 namespace fairground {
 
@@ -34,6 +35,7 @@ GameHost::GameHost(GameHostOptions options)
   dump_.Add(std::make_unique<CoreStateDump>());
   dump_.Add(std::make_unique<PlayerStateDump>());
   dump_.Add(std::make_unique<BuildingStateDump>());
+  dump_.Add(std::make_unique<VisitorsStateDump>());  // after the establishments it adds to
   dump_.Add(std::make_unique<TreeStateDump>());
   dump_.Add(std::make_unique<StorageStateDump>());
 }

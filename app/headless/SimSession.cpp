@@ -17,6 +17,7 @@
 #include "engine/ui/UiRegistry.h"
 #include "game/GameHost.h"
 #include "game/core/EconomyManager.h"
+#include "game/core/GameEvents.h"
 #include "game/core/StateDump.h"
 #include "game/player/ActiveAvatar.h"
 #include "game/trees/TreeClass.h"
@@ -64,6 +65,8 @@ void SimSession::Start() {
     analytics->listener = [this](const std::string& name) {
       Emit({{"event", "analytics"}, {"name", name}});
     };
+
+  engine_->GetSystem<GameEvents>().listener = [this](const nlohmann::json& e) { Emit(e); };
 
   if (options_.uiEvents)
     engine_->GetSystem<engine::UiRegistry>().AddTextListener([this](const engine::Text& t) {

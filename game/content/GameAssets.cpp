@@ -15,11 +15,15 @@ std::shared_ptr<const GameAssets> GameAssets::Load() {
   assets->layout = LoadJsonAsset("park/layout.json");
   assets->trees = LoadJsonAsset("park/trees.json");
   assets->player = LoadJsonAsset("player.json");
+  assets->visitors = LoadJsonAsset("park/visitors.json");
   assets->upgrades = std::make_shared<const UpgradationDataObject>(
       UpgradationDataObject::FromJson(LoadJsonAsset("economy/upgrades.json")));
   auto loaded = engine::LoadAnimatorController(AssetPath("animation/avatar.json"));
   if (!loaded) throw std::runtime_error(loaded.error());
   assets->avatarController = loaded.controller();
+  auto visitor = engine::LoadAnimatorController(AssetPath("animation/visitor.json"));
+  if (!visitor) throw std::runtime_error(visitor.error());
+  assets->visitorController = visitor.controller();
   assets->sounds = SoundBank::FromJson(LoadJsonAsset("audio/sounds.json"));
   return assets;
 }

@@ -23,8 +23,10 @@ struct GameAssets {
   nlohmann::json layout;                                               // park/layout.json
   nlohmann::json trees;                                                // park/trees.json
   nlohmann::json player;                                               // player.json
+  nlohmann::json visitors;                                             // park/visitors.json
   std::shared_ptr<const UpgradationDataObject> upgrades;               // economy/upgrades.json
   std::shared_ptr<const engine::AnimatorController> avatarController;  // animation/avatar.json
+  std::shared_ptr<const engine::AnimatorController> visitorController;  // animation/visitor.json
   SoundBank sounds;                                                    // audio/sounds.json
 
   // Reads every asset; throws std::runtime_error naming the file that is missing or wrong.

@@ -8,6 +8,7 @@
 #include "game/content/GameAssets.h"
 #include "game/content/ParkContent.h"
 #include "game/content/TreeContent.h"
+#include "game/content/VisitorContent.h"
 
 namespace fairground {
 
@@ -20,6 +21,7 @@ void RegisterGameScenes(engine::Engine& engine, std::shared_ptr<const GameAssets
     NamedObjects named;
     BuildCoreContent(e, *assets, named);
     BuildParkContent(e, *assets, named);
+    BuildVisitorContent(e, *assets, named);
     BuildAvatarContent(e, *assets, named);
     BuildTreeContent(e, *assets, named);
   });

@@ -25,6 +25,7 @@ void CoreStateDump::WriteState(engine::Engine&, nlohmann::json& dump) const {
   }
   if (auto* gm = GameManager::Instance()) {
     dump["level"] = gm->gameLevel;
+    dump["satisfaction"] = gm->satisfactionLevel;
     dump["allInitiated"] = gm->allInitiated;
     dump["countdown"] = {{"timeRemaining", RoundForDump(gm->timeRemaining)},
                          {"running", gm->timerIsRunning}};

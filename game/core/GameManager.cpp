@@ -11,6 +11,7 @@
 #include "game/ads/QuillorAdManage.h"
 #include "game/building/DonePropertyHandler.h"
 #include "game/core/ConstantsManager.h"
+#include "game/core/ParkIndicators.h"
 #include "game/core/ReferenceManager.h"
 #include "game/core/UIManager.h"
 #include "game/energy/EnergyProvider.h"
@@ -30,6 +31,9 @@ CameraFollowScript* FollowCamera() {
   return refs && refs->playerCam ? refs->playerCam->GetComponent<CameraFollowScript>() : nullptr;
 }
 }  // namespace
+
+GameManager::GameManager() : indicators_(std::make_unique<ParkIndicators>(*this)) {}
+GameManager::~GameManager() = default;
 
 GameManager::Objs& GameManager::CreationRides(int level) {
   Objs* all[] = {&LevelOneCreationRides,  &LevelTwoCreationRides,  &LevelThreeCreationRides,
@@ -65,7 +69,7 @@ void GameManager::Start() {
   StartCoroutine(StartNotificationAnimation());
 
   satisfactionLevel = 0;
-  UpdateSatisfactionText();
+  indicators_->ShowFirstSatisfactionText();
 
   auto* constants = ConstantsManager::Instance();
   levelNo = engine().prefs().GetInt(constants ? constants->levelNumber
@@ -239,11 +243,26 @@ engine::Routine GameManager::AssessingLevelCo() { co_return; }
 
 engine::Routine GameManager::ManageNotificationsTaskListOnLevelUp(int) { co_return; }
 
-engine::Routine GameManager::CheckNumberOfCustomersCoAndSatisfaction() { co_return; }
+engine::Routine GameManager::CheckNumberOfCustomersCoAndSatisfaction() {
+  return indicators_->CheckNumberOfCustomersCoAndSatisfaction();
+}
 
-void GameManager::UpdateSatisfactionText() {
-  if (auto* ui = UIManager::Instance(); ui && ui->satisfactionText)
-    ui->satisfactionText->SetText(std::to_string(satisfactionLevel) + " %");
+void GameManager::UpdateSatisfactionText() { indicators_->UpdateSatisfactionText(); }
+
+engine::Routine GameManager::SetDestinationOfNPCAtFuelUp(int rideNumber) {
+  return indicators_->SetDestinationOfNPCAtFuelUp(rideNumber);
+}
+
+void GameManager::ShowVisitorCount() { indicators_->ShowVisitorCount(); }
+
+void GameManager::AddToWaitingList(int rideNumber, engine::GameObject& visitor) {
+  indicators_->AddToWaitingList(rideNumber, visitor);
+}
+
+void GameManager::ClearWaitingList(int rideNumber) { indicators_->ClearWaitingList(rideNumber); }
+
+const GameManager::Objs* GameManager::WaitingList(int rideNumber) const {
+  return indicators_->WaitingList(rideNumber);
 }
 
 void GameManager::SetAxesPrefs() {

@@ -21,6 +21,7 @@ class AudioSource;
 namespace fairground {
 
 class DonePropertyHandler;
+class ParkIndicators;
 class UpgradationDataObject;
 class DecorationUpgradationData;
 
@@ -102,8 +103,14 @@ class GameManager : public engine::Singleton<GameManager> {
   // indicators. Until those land they keep the start-up sequence's calls in place.
   engine::Routine AssessingLevelCo();
   engine::Routine ManageNotificationsTaskListOnLevelUp(int level);
+  // The park indicators and the walk-in waiting lists (ParkIndicators holds their rules).
   engine::Routine CheckNumberOfCustomersCoAndSatisfaction();
   void UpdateSatisfactionText();
+  engine::Routine SetDestinationOfNPCAtFuelUp(int rideNumber);
+  void ShowVisitorCount();
+  void AddToWaitingList(int rideNumber, engine::GameObject& visitor);
+  void ClearWaitingList(int rideNumber);
+  const Objs* WaitingList(int rideNumber) const;
   // The cash of a reward offer at the current park level.
   float GetRewardCashAmount() const;
   void SetAxesPrefs();
@@ -111,7 +118,12 @@ class GameManager : public engine::Singleton<GameManager> {
 
   bool CallOperation(std::string_view name, bool probeOnly) override;
 
+  GameManager();
+  ~GameManager() override;
+
  private:
+  std::unique_ptr<ParkIndicators> indicators_;
+
   engine::Routine ActivePlayerAfterDelay();
   engine::Routine StartNotificationAnimation();
   engine::Routine CalculateWaitTimeForNotifiations();

@@ -1,0 +1,104 @@
+#include "game/visitors/NPCBehaviourNew.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "game/visitors/CrowdManager.h"
+#include "game/visitors/EstablishmentCustomerHandler.h"
+
+namespace fairground {
+
+void NPCBehaviourNew::OnEnable() {
+  if (!characterAnimator) characterAnimator = gameObject().GetComponentInChildren<engine::Animator>();
+  SetTrigger(kWalk);
+  inWorkMode = true;
+  triggerCount = 0;
+  // Only the very first activation: a pooled visitor keeps the way home of its first errand.
+  if (!startRecorded_) {
+    startRecorded_ = true;
+    startPos = transform().position();
+  }
+  noWaySeconds_ = 0;
+  StartCoroutine(WatchTheWayCo());
+}
+
+engine::NavMeshAgent* NPCBehaviourNew::Agent() const {
+  return gameObject().GetComponent<engine::NavMeshAgent>();
+}
+
+void NPCBehaviourNew::SetTrigger(int id) {
+  if (characterAnimator) characterAnimator->SetTrigger(id);
+}
+
+void NPCBehaviourNew::SetBool(int id, bool value) {
+  if (characterAnimator) characterAnimator->SetBool(id, value);
+}
+
+void NPCBehaviourNew::WalkTo(engine::Vec3 where) {
+  if (engine::NavMeshAgent* agent = Agent()) {
+    agent->SetEnabled(true);
+    agent->SetDestination(where);
+  }
+  SetTrigger(kWalk);
+}
+
+void NPCBehaviourNew::StandStill() {
+  SetTrigger(kIdle);
+  if (engine::NavMeshAgent* agent = Agent()) agent->SetEnabled(false);
+}
+
+void NPCBehaviourNew::MoveBack() {
+  inWorkMode = false;
+  WalkTo(startPos);
+  animationCounter = 0;
+  StartCoroutine(RestartAnimation());
+}
+
+engine::Routine NPCBehaviourNew::RestartAnimation() {
+  for (;;) {
+    co_await engine::Wait(1);
+    WalkTo(startPos);
+    if (++animationCounter >= kHomeRefreshes) co_return;
+  }
+}
+
+bool NPCBehaviourNew::HasNoWay() const {
+  const engine::NavMeshAgent* agent = Agent();
+  if (!agent || !agent->enabled() || agent->pathPending()) return false;
+  return !agent->isOnNavMesh() || agent->pathStatus() != engine::NavPathStatus::Complete;
+}
+
+// A place that was still moving when the visitor was sent (its establishment pops up from
+// nothing as it is built) is walked to where it stands now.
+void NPCBehaviourNew::ReaimAtMovedPlace() {
+  engine::NavMeshAgent* agent = Agent();
+  if (!inWorkMode || isMovedTowardsInnerPoints || !destinationGameObject ||
+      !destinationGameObject->activeSelf() || !agent || !agent->enabled() || !agent->hasArrived())
+    return;
+  const engine::Vec3 now = destinationGameObject->transform().position();
+  const engine::Vec3 gap = now - destinationPoint;
+  if (gap.x * gap.x + gap.z * gap.z < kReaimDistance * kReaimDistance) return;
+  destinationPoint = now;
+  agent->SetDestination(now);
+}
+
+engine::Routine NPCBehaviourNew::WatchTheWayCo() {
+  for (;;) {
+    co_await engine::Wait(1);
+    ReaimAtMovedPlace();
+    noWaySeconds_ = HasNoWay() ? noWaySeconds_ + 1 : 0;
+    if (noWaySeconds_ < kGiveUpAfterSeconds) continue;
+    noWaySeconds_ = 0;
+    if (!inWorkMode) {
+      // It cannot get home either: it leaves the park where it stands.
+      if (CrowdManager* crowd = CrowdManager::Instance()) crowd->ReturnToPool(gameObject());
+      co_return;
+    }
+    // Still on its way to its queue place: the establishment stops waiting for it.
+    const bool waitedFor = destinationGameObject && destinationGameObject->activeSelf();
+    auto* ech = rideGameObject ? rideGameObject->GetComponent<EstablishmentCustomerHandler>()
+                               : nullptr;
+    if (waitedFor && !isMovedTowardsInnerPoints && ech && ech->GiveUpPlace(*this)) MoveBack();
+  }
+}
+
+}  // namespace fairground
