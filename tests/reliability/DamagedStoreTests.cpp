@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <random>
 
 #include "engine/storage/FileIO.h"
@@ -109,9 +110,19 @@ struct Case {
   std::function<void(const fs::path&dir)> damage, undo;
   RunnerLimits limits;
   Outcome outcome;
-  const char* logged;        // part of an error the run logs
-  bool storeUsable = false;  // only the tree-state file is hit: the store saves as ever
+  const char* logged;             // part of an error the run logs
+  bool storeUsable = false;       // only the tree-state file is hit: the store saves as ever
+  const char* skipped = nullptr;  // why this row cannot run in this build
 };
+
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizers' own checks open a pipe now and then: starved of descriptors, the runner fails
+// in them before the store is ever reached. The plain build runs the row (and the engine's
+// in-process table starves the store of descriptors in every build).
+constexpr const char* kNeedsPlainBuild = "the sanitizer runtime needs descriptors of its own";
+#else
+constexpr const char* kNeedsPlainBuild = nullptr;
+#endif
 
 }  // namespace
 
@@ -142,7 +153,9 @@ TEST(DamagedStoreTest, APlayedParkIsNeverSmallerAfterARunOnAStoreInAnyState) {
        nullptr,
        {.openFiles = 5},
        Outcome::NotSaving,
-       "left it as it is"},
+       "left it as it is",
+       false,
+       kNeedsPlainBuild},
       {"FileSizeLimitLikeAFullDisk",
        nullptr,
        nullptr,
@@ -197,6 +210,11 @@ TEST(DamagedStoreTest, APlayedParkIsNeverSmallerAfterARunOnAStoreInAnyState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.skipped) {
+      std::cout << "[ SKIPPED  ] row " << c.name << ": " << c.skipped << "\n";
+      ::testing::Test::RecordProperty(std::string("skipped_") + c.name, c.skipped);
+      continue;
+    }
     TempDir dir("fg-damaged");
     MakeIntactPark(dir.path());
     fairground::testing::GiveToTestUser(dir.path());
