@@ -380,3 +380,42 @@ TEST_F(SimRunner, WalkGoesRoundAFenceThatCupsTheWayAndThroughAGrove) {
   EXPECT_GT(behind[2].get<double>(), 6.0) << "behind the fence";
   EXPECT_LT(walks[0]["t"].get<double>(), 3 + 20) << "straight round, not by trial and error";
 }
+
+TEST_F(SimRunner, AFreshParkWithCashBuildsTheLevelOneRidesAndVisitorsRideEachWithinFiveMinutes) {
+  RunResult r = Script(
+      "set-pref cashAvailable float 5000\n"
+      "wait 3\n"
+      "walk Joystick Arcade Site\n"
+      "wait 8\n"
+      "walk Round Rockets Site\n"
+      "wait 8\n"
+      "walk Merry Go Round Site\n"
+      "wait 8\n"
+      "dump built\n"
+      "wait 300\n"
+      "dump played\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto played = r.Where("dump", "played").at(0);
+  for (const char* ride : {"Joystick Arcade", "Round Rockets", "Merry Go Round"}) {
+    int starts = 0, releases = 0;
+    for (const auto& e : r.Where("event", "ride")) {
+      if (e["establishment"] != ride) continue;
+      ++(e["what"] == "start" ? starts : releases);
+      EXPECT_EQ(e["visitors"], 3) << ride << " seats three";
+    }
+    EXPECT_GE(releases, 1) << ride;
+    EXPECT_GE(starts, releases) << ride;
+    for (const auto& e : played["establishments"]) {
+      if (e["name"] != ride) continue;
+      EXPECT_GT(e["activeBricks"].get<int>(), 0) << ride << ": its releases laid bricks";
+      EXPECT_EQ(e["queue"]["places"].size(), 3u);
+      EXPECT_EQ(e["queue"]["npcCounter"], 3);
+    }
+  }
+  const auto& visitors = played["visitors"];
+  EXPECT_EQ(visitors["active"].get<int>(),
+            visitors["onErrand"].get<int>() + visitors["goingHome"].get<int>());
+  EXPECT_GT(visitors["pooled"].get<int>() + visitors["active"].get<int>(), 0);
+  EXPECT_GE(played["satisfaction"].get<int>(), 15) << "three rides, +5 each";
+  EXPECT_NE(played["visitorsText"], "0") << "the counter shows on the HUD";
+}

@@ -1,0 +1,330 @@
+// Visitors on the real Game scene: the crowd sending them to free places, the work cycle running
+// a ride with them and laying the takings out at the release, the walk-in establishments'
+// waiting lists and inner places, the pool, and the rules the edge cases turn on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
+#include "game/building/DonePropertyHandler.h"
+#include "game/building/PropertyBase.h"
+#include "game/cash/CollectionAreaScript.h"
+#include "game/core/GameManager.h"
+#include "game/core/ReferenceManager.h"
+#include "game/core/UIManager.h"
+#include "game/visitors/CrowdManager.h"
+#include "game/visitors/EstablishmentCustomerHandler.h"
+#include "game/visitors/NPCBehaviourNew.h"
+#include "game/visitors/QueueStatus.h"
+#include "tests/game/GameFixture.h"
+
+using namespace fairground;
+using fairground::testing::GameFixture;
+
+namespace {
+constexpr long kSecond = 60;  // frames
+}  // namespace
+
+class VisitorsTest : public GameFixture {
+ protected:
+  GameManager& gm() { return *GameManager::Instance(); }
+  CrowdManager& crowd() { return *CrowdManager::Instance(); }
+  EstablishmentCustomerHandler& Ech(const std::string& name) {
+    return *Object(name)->GetComponent<EstablishmentCustomerHandler>();
+  }
+  // The site of `establishment` paid in full.
+  EstablishmentCustomerHandler& Build(const std::string& establishment) {
+    auto* pb = Object(establishment + " Site")->GetComponent<PropertyBase>();
+    pb->buildCost = 0;
+    pb->CheckBuildStatus();
+    return Ech(establishment);
+  }
+  // The park as far as level `area` (0-based) is open, with the navmesh baked for it.
+  void OpenParkUpTo(int area) {
+    for (std::size_t i = 0; i < gm().areas.size(); ++i)
+      gm().areas[i]->SetActive(static_cast<int>(i) == area);
+    ASSERT_TRUE(engine().GetSystem<engine::NavMeshSystem>().Rebake());
+  }
+  static NPCBehaviourNew& Npc(const engine::Ref<engine::GameObject>& v) {
+    return *v->GetComponent<NPCBehaviourNew>();
+  }
+  static QueueStatus& Place(EstablishmentCustomerHandler& e, std::size_t i) {
+    return *e.queuePlaces[i]->GetComponent<QueueStatus>();
+  }
+  // The send loop held, so a test sends by hand.
+  void HoldTheCrowd() { crowd().StopAllCoroutines(); }
+};
+
+TEST_F(VisitorsTest, AJuniorRideGetsVisitorsRunsItsCycleAndLaysBricksAtTheRelease) {
+  Boot();
+  RunFor(3);
+  EstablishmentCustomerHandler& ride = Build("Round Rockets");
+  EXPECT_EQ(ride.spaceAvailableCount, 3);
+  ASSERT_TRUE(RunUntil(30 * kSecond, [&] { return !ride.playersListed.empty(); }))
+      << "visitors come within 30 s";
+
+  // Every place taken and every visitor there: the ride starts with them on its seats.
+  ASSERT_TRUE(RunUntil(120 * kSecond, [&] { return ride.rideRunning(); }));
+  ASSERT_EQ(ride.playersListed.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(ride.playersListed[i]->parent(), ride.rideSeats[i].get());
+    EXPECT_FALSE(Npc(ride.playersListed[i]).Agent()->enabled()) << "riders are out of the crowd";
+  }
+  CollectionAreaScript& pile = *ride.donePropertyHandler->Pile();
+  EXPECT_EQ(pile.GetActiveObjectsCount(), 0);
+  const std::vector<engine::Ref<engine::GameObject>> riders = ride.playersListed;
+
+  ASSERT_TRUE(RunUntil(ride.rideTime * kSecond, [&] { return !ride.rideRunning(); }));
+  // The riders stand back at their places, a little smaller, and walk home.
+  EXPECT_EQ(ride.npcCounter, 3);
+  for (std::size_t i = 0; i < riders.size(); ++i) {
+    const engine::Vec3 at = riders[i]->transform().position();
+    const engine::Vec3 place = ride.queuePlaces[i]->transform().position();
+    EXPECT_EQ(riders[i]->parent(), nullptr);
+    EXPECT_FALSE(Npc(riders[i]).inWorkMode);
+    EXPECT_NEAR(riders[i]->transform().localScale().x, 0.9f, 1e-6f);
+    EXPECT_LT(std::abs(at.x - place.x) + std::abs(at.z - place.z), 0.3f);
+    EXPECT_TRUE(ride.queuePlaces[i]->activeSelf());
+    EXPECT_FALSE(Place(ride, i).occupied);
+  }
+  // No brick until the release; then the takings go onto the pile.
+  EXPECT_EQ(pile.GetActiveObjectsCount(), 0) << "the release asks for the bricks, 1 s later";
+  RunFor(2);
+  EXPECT_GT(pile.GetActiveObjectsCount(), 0);
+}
+
+TEST_F(VisitorsTest, AWalkInFillsItsWaitingListInPlaceOrderAndWalksTheVisitorsInside) {
+  Boot();
+  RunFor(3);
+  OpenParkUpTo(2);
+  EstablishmentCustomerHandler& house = Build("Haunted House");
+  const auto& inner = ReferenceManager::Instance()->huntedHouseQuePlaces;
+  ASSERT_EQ(inner.size(), 3u);
+
+  ASSERT_TRUE(RunUntil(240 * kSecond, [&] { return gm().huntedHouseWaitingNPC.size() == 3; }));
+  for (std::size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(gm().huntedHouseWaitingNPC[i].get(), Place(house, i).registeredCharacter.get())
+        << "place " << i;
+
+  // Each arrival walks the waiting visitors on to the inner place of their index.
+  ASSERT_TRUE(RunUntil(60 * kSecond, [&] { return house.rideRunning(); }));
+  RunFor(1);
+  for (std::size_t i = 0; i < 3; ++i) {
+    NPCBehaviourNew& v = Npc(gm().huntedHouseWaitingNPC[i]);
+    EXPECT_TRUE(v.isMovedTowardsInnerPoints);
+    EXPECT_EQ(v.innerDestinationObject.get(), inner[i].get());
+    EXPECT_FALSE(v.gameObject().activeSelf()) << "the house hides its visitors during the ride";
+  }
+  ASSERT_TRUE(RunUntil(house.rideTime * kSecond, [&] { return !house.rideRunning(); }));
+  EXPECT_TRUE(gm().huntedHouseWaitingNPC.empty()) << "three sent home clear the list";
+  for (const auto& v : house.queuePlaces) EXPECT_TRUE(v->activeSelf());
+}
+
+TEST_F(VisitorsTest, PooledVisitorsAreReusedSoTheirNumberStaysBounded) {
+  Boot();
+  RunFor(3);
+  for (const char* ride : {"Joystick Arcade", "Round Rockets", "Merry Go Round"}) Build(ride);
+  RunFor(600);
+  const std::size_t objects = crowd().AllVisitors().size();
+  // Nine places and a few walking in or out; ten minutes send far more visitors than that.
+  EXPECT_LE(objects, 24u);
+  EXPECT_GT(crowd().totalCharactersCount, 30);
+  EXPECT_GT(static_cast<std::size_t>(crowd().totalCharactersCount), objects);
+  // The counter on the HUD follows the visitors out of the park.
+  EXPECT_NE(UIManager::Instance()->totalCustomersText->text(), "0");
+}
+
+TEST_F(VisitorsTest, APairGoesOutOnlyToAnEstablishmentWithTwoFreePlaces) {
+  Boot();
+  RunFor(1);
+  HoldTheCrowd();
+  EstablishmentCustomerHandler& ride = Build("Round Rockets");
+  RunFor(1);
+  struct Case {
+    int freePlaces;
+    bool pairsSeen;
+  };
+  for (const Case c : {Case{1, false}, Case{2, true}, Case{3, true}}) {
+    bool sawPair = false;
+    for (int pass = 0; pass < 30; ++pass) {
+      for (std::size_t i = 0; i < ride.queuePlaces.size(); ++i) {
+        Place(ride, i).occupied = static_cast<int>(i) >= c.freePlaces;
+        Place(ride, i).registeredCharacter = nullptr;
+      }
+      ride.playersListed.clear();
+      ride.UpdateQueueStatus(nullptr);
+      crowd().SendOnce();
+      ASSERT_GE(ride.playersListed.size(), 1u);
+      sawPair |= ride.playersListed.size() == 2;
+      for (auto& v : ride.playersListed) crowd().ReturnToPool(*v);
+    }
+    EXPECT_EQ(sawPair, c.pairsSeen) << c.freePlaces << " free";
+  }
+}
+
+TEST_F(VisitorsTest, TemplatesRotateAdultsAndChildrenApartAndThePoolIsReused) {
+  Boot();
+  RunFor(1);
+  HoldTheCrowd();
+  EstablishmentCustomerHandler& ride = Build("Pirate Ship");
+  RunFor(1);
+  std::vector<std::string> adults, kids;
+  std::vector<engine::GameObject*> sent;
+  for (int pass = 0; pass < 12; ++pass) {
+    for (std::size_t i = 0; i < ride.queuePlaces.size(); ++i) Place(ride, i).occupied = false;
+    ride.playersListed.clear();
+    ride.UpdateQueueStatus(nullptr);
+    crowd().SendOnce();
+    for (std::size_t i = 0; i < ride.playersListed.size(); ++i) {
+      engine::GameObject* v = ride.playersListed[i].get();
+      (i == 0 ? adults : kids).push_back(v->name());
+      sent.push_back(v);
+      crowd().ReturnToPool(*v);
+    }
+  }
+  auto rotation = [](const std::vector<std::string>& names, const std::vector<engine::Ref<engine::GameObject>>& templates) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string& t = templates[i % templates.size()]->name();
+      if (names[i].compare(0, t.size(), t) != 0) return false;
+    }
+    return true;
+  };
+  ASSERT_FALSE(kids.empty());
+  EXPECT_TRUE(rotation(adults, crowd().adultInstances));
+  EXPECT_TRUE(rotation(kids, crowd().kidInstances));
+  std::sort(sent.begin(), sent.end());
+  sent.erase(std::unique(sent.begin(), sent.end()), sent.end());
+  EXPECT_EQ(sent.size(), crowd().adultInstances.size() + crowd().kidInstances.size())
+      << "one object per template, reused from the pool";
+}
+
+TEST_F(VisitorsTest, GoingHomeReaimsAtTheFirstSpawnPointFiveTimesASecondApart) {
+  Boot();
+  RunFor(1);
+  HoldTheCrowd();
+  EstablishmentCustomerHandler& ride = Build("Round Rockets");
+  RunFor(1);
+  crowd().SendOnce();
+  NPCBehaviourNew& v = Npc(ride.playersListed.at(0));
+  const engine::Vec3 home = crowd().firstCharT->transform().position();
+  EXPECT_NEAR(v.startPos.x, home.x, 1e-4f);
+  RunFor(2);
+  v.MoveBack();
+  engine::NavMeshAgent& agent = *v.Agent();
+  const engine::Vec3 away{5, 0, 10};
+  for (int refresh = 1; refresh <= 5; ++refresh) {
+    agent.SetDestination(away);
+    RunFor(1.0);
+    EXPECT_EQ(v.animationCounter, refresh);
+    EXPECT_LT(std::abs(agent.destination().z - home.z), 0.5f) << "refresh " << refresh;
+  }
+  agent.SetDestination(away);
+  RunFor(2);
+  EXPECT_EQ(v.animationCounter, 5);
+  EXPECT_GT(agent.destination().z, home.z + 5) << "no sixth refresh";
+
+  // Sent again from the other spawn point, it still goes home to its first one.
+  crowd().ReturnToPool(v.gameObject());
+  crowd().SelectingQueue(v.gameObject(), *crowd().secondCharT);
+  EXPECT_NEAR(v.startPos.x, home.x, 1e-4f);
+}
+
+TEST_F(VisitorsTest, AQueuePlaceGetsItsFrozenBodyThreeSecondsAfterItsFirstFrame) {
+  Boot();
+  RunFor(1);
+  EstablishmentCustomerHandler& ride = Build("Round Rockets");
+  RunFor(2.9);
+  EXPECT_EQ(ride.queuePlaces[0]->GetComponent<engine::Rigidbody>(), nullptr);
+  RunFor(0.2);
+  auto* body = ride.queuePlaces[0]->GetComponent<engine::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_FALSE(body->useGravity);
+  EXPECT_EQ(body->constraints, engine::RigidbodyConstraints::FreezeAll);
+}
+
+TEST_F(VisitorsTest, RideNamesCarryASpaceUntilTheFirstRideStandsKeepTheirOwn) {
+  Boot();
+  RunFor(1);
+  HoldTheCrowd();
+  struct Case {
+    const char* establishment;
+    const char* atActivation;
+    const char* afterARide;
+  };
+  for (const Case c : {Case{"Round Rockets", "Round Rocket ", "Round Rocket"},
+                       Case{"Merry Go Round", "MerryGo Round ", "MerryGo Round"},
+                       Case{"Top Spin", "Top Spin ", "Top Spin"},
+                       Case{"Popcorn Stand", "Popcorn Stand", "Popcorn Stand"}}) {
+    EstablishmentCustomerHandler& e = Build(c.establishment);
+    EXPECT_EQ(e.rideName, c.atActivation);
+    e.PlayAnimAccordingToRide(true);
+    EXPECT_EQ(e.rideName, c.afterARide);
+  }
+}
+
+TEST_F(VisitorsTest, ReroutingStopsAtTheLastInnerPlace) {
+  Boot();
+  RunFor(1);
+  HoldTheCrowd();
+  OpenParkUpTo(3);
+  EstablishmentCustomerHandler& deli = Build("Origano Deli");
+  RunFor(1);
+  const auto& inner = ReferenceManager::Instance()->OriganoQuePlaces;
+  std::vector<engine::GameObject*> visitors;
+  for (int i = 0; i < 4; ++i) {  // one more than there are inner places
+    for (std::size_t p = 0; p < deli.queuePlaces.size(); ++p) Place(deli, p).occupied = false;
+    crowd().SendOnce();
+    visitors.push_back(deli.playersListed.back().get());
+    gm().AddToWaitingList(13, *visitors.back());
+  }
+  gm().StartCoroutine(gm().SetDestinationOfNPCAtFuelUp(13));
+  RunFor(0.7);
+  EXPECT_FALSE(visitors[0]->GetComponent<NPCBehaviourNew>()->isMovedTowardsInnerPoints)
+      << "0.8 s later";
+  RunFor(0.2);
+  for (std::size_t i = 0; i < 3; ++i) {
+    auto* v = visitors[i]->GetComponent<NPCBehaviourNew>();
+    EXPECT_TRUE(v->isMovedTowardsInnerPoints);
+    EXPECT_EQ(v->innerDestinationObject.get(), inner[i].get());
+  }
+  EXPECT_FALSE(visitors[3]->GetComponent<NPCBehaviourNew>()->isMovedTowardsInnerPoints)
+      << "no inner place left for the fourth";
+}
+
+TEST_F(VisitorsTest, AVisitorWithNoWayGivesUpItsPlaceWhileASlowOneIsWaitedFor) {
+  Boot();
+  RunFor(1);
+  HoldTheCrowd();
+  EstablishmentCustomerHandler& ride = Build("Round Rockets");
+  RunFor(1);
+  // Place 1 stands beyond the level-1 fence: no way leads there. Place 0 is reachable.
+  ride.queuePlaces[1]->transform().SetPosition({9, 0, 32});
+  crowd().SendOnce();
+  if (ride.playersListed.size() < 2) crowd().SendOnce();
+  ASSERT_GE(ride.playersListed.size(), 2u);
+  NPCBehaviourNew& slow = Npc(ride.playersListed[0]);
+  NPCBehaviourNew& lost = Npc(ride.playersListed[1]);
+  ASSERT_EQ(Place(ride, 1).registeredCharacter.get(), &lost.gameObject());
+  slow.Agent()->SetSpeed(0.02f);
+
+  RunFor(NPCBehaviourNew::kGiveUpAfterSeconds - 5);
+  EXPECT_TRUE(Place(ride, 1).occupied) << "a long wait first";
+  EXPECT_TRUE(lost.inWorkMode);
+  RunFor(10);
+  EXPECT_FALSE(Place(ride, 1).occupied);
+  EXPECT_EQ(Place(ride, 1).registeredCharacter.get(), nullptr);
+  EXPECT_FALSE(lost.inWorkMode) << "it goes home";
+  EXPECT_EQ(std::count_if(ride.playersListed.begin(), ride.playersListed.end(),
+                          [&](const auto& v) { return v.get() == &lost.gameObject(); }),
+            0);
+
+  RunFor(60);
+  EXPECT_TRUE(Place(ride, 0).occupied) << "the slow one still has its place";
+  EXPECT_EQ(Place(ride, 0).registeredCharacter.get(), &slow.gameObject());
+  EXPECT_TRUE(slow.inWorkMode);
+}
