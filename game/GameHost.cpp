@@ -3,6 +3,7 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/services/PlatformServices.h"
+#include "game/ads/AdsStateDump.h"
 #include "game/building/BuildingStateDump.h"
 #include "game/content/CoreContent.h"
 #include "game/content/GameAssets.h"
@@ -10,6 +11,7 @@
 #include "game/core/CoreStateDump.h"
 #include "game/persistence/StorageStateDump.h"
 #include "game/player/PlayerStateDump.h"
+#include "game/rewards/RewardStateDump.h"
 #include "game/trees/TreeStateDump.h"
 #include "game/visitors/VisitorsStateDump.h"
 
@@ -37,6 +39,8 @@ GameHost::GameHost(GameHostOptions options)
   dump_.Add(std::make_unique<BuildingStateDump>());
   dump_.Add(std::make_unique<VisitorsStateDump>());  // after the establishments it adds to
   dump_.Add(std::make_unique<TreeStateDump>());
+  dump_.Add(std::make_unique<RewardStateDump>());
+  dump_.Add(std::make_unique<AdsStateDump>());
   dump_.Add(std::make_unique<StorageStateDump>());
 }
 

@@ -35,6 +35,42 @@ bool AxisAligned(const engine::Affine2& m) {
 
 float AreaScale(const engine::Affine2& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
 
+// The pictures of the three axes a treasure box gives: the blade's paint, its reach and
+// whether it has a second head, as the axes look on the avatar.
+struct AxePicture {
+  const char* sprite;
+  engine::Color blade;
+  float reach;
+  bool doubleHead;
+};
+constexpr AxePicture kAxePictures[] = {
+    {"axe_steel", {0.75f, 0.78f, 0.82f, 1}, 0.22f, false},
+    {"axe_golden", {0.98f, 0.78f, 0.15f, 1}, 0.3f, false},
+    {"axe_crystal", {0.35f, 0.85f, 0.95f, 1}, 0.24f, true},
+};
+
+// A handle with its blade on a card of the image's colour, inside the box a..b.
+void PaintAxe(const std::string& sprite, ImVec2 a, ImVec2 b, float alpha, ImDrawList& list) {
+  AxePicture pic = kAxePictures[0];
+  for (const AxePicture& p : kAxePictures)
+    if (sprite == p.sprite) pic = p;
+  const float w = b.x - a.x, h = b.y - a.y, cx = (a.x + b.x) * 0.5f;
+  const ImU32 wood = ToImColor({0.5f, 0.32f, 0.16f, 1}, alpha);
+  list.AddRectFilled({cx - w * 0.04f, a.y + h * 0.12f}, {cx + w * 0.04f, b.y - h * 0.08f}, wood,
+                     w * 0.03f);
+  const ImU32 blade = ToImColor(pic.blade, alpha);
+  const ImU32 edge = ToImColor(Darker(pic.blade, 0.6f), alpha);
+  const float top = a.y + h * 0.14f, bottom = a.y + h * (0.34f + pic.reach * 0.5f);
+  auto head = [&](float dir) {
+    const ImVec2 p0{cx, top + h * 0.04f}, p1{cx + dir * w * (0.12f + pic.reach), top},
+        p2{cx + dir * w * (0.12f + pic.reach), bottom}, p3{cx, bottom - h * 0.04f};
+    list.AddQuadFilled(p0, p1, p2, p3, blade);
+    list.AddLine(p1, p2, edge, std::max(1.5f, w * 0.025f));
+  };
+  head(1);
+  if (pic.doubleHead) head(-1);
+}
+
 }  // namespace
 
 SpriteShape ShapeOf(const std::string& sprite) {
@@ -44,6 +80,7 @@ SpriteShape ShapeOf(const std::string& sprite) {
     return SpriteShape::Circle;
   if (sprite.find("ring") != std::string::npos) return SpriteShape::Ring;
   if (sprite == "close" || sprite.find("cross") != std::string::npos) return SpriteShape::Cross;
+  if (sprite.rfind("axe_", 0) == 0) return SpriteShape::Axe;
   return SpriteShape::Rounded;
 }
 
@@ -169,6 +206,10 @@ void UiPainter::PaintImage(const engine::Image& image, const engine::GraphicPlac
       list.AddLine({centre.x - k, centre.y + k}, {centre.x + k, centre.y - k}, ink, t);
       return;
     }
+    case SpriteShape::Axe:
+      list.AddRectFilled(a, b, fill, std::min(w, h) * 0.2f);
+      PaintAxe(image.sprite, a, b, g.alpha, list);
+      return;
     case SpriteShape::Rounded:
     case SpriteShape::Box:
       break;

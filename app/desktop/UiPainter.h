@@ -21,7 +21,7 @@ class Text;
 namespace fairground::desktop {
 
 // How a sprite name is drawn.
-enum class SpriteShape { Box, Rounded, Circle, Ring, Cross };
+enum class SpriteShape { Box, Rounded, Circle, Ring, Cross, Axe };
 SpriteShape ShapeOf(const std::string& sprite);
 
 class UiPainter {

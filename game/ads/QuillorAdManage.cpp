@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/ui/Image.h"
+#include "game/ads/KeptAcrossScenes.h"
 #include "game/core/GameManager.h"
 #include "game/core/ReferenceManager.h"
 #include "game/core/UIManager.h"
@@ -41,13 +42,7 @@ engine::AdRequest QuillorAdManage::NewRequest() const { return {{targetingKeywor
 
 void QuillorAdManage::Awake() {
   // One manager for the whole run: a second one (a scene loaded again) stands down.
-  if (Instance() != this) {
-    engine().Destroy(gameObject());
-    return;
-  }
-  engine::GameObject* root = &gameObject();
-  while (root->parent()) root = root->parent();
-  engine().DontDestroyOnLoad(*root);
+  KeepFirstAcrossScenes(*this);
 }
 
 void QuillorAdManage::OnDestroy() { *alive_ = false; }

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsRespnseHandle.h"
 #include "game/ads/QuillorAdManage.h"
 #include "game/ads/SimulatedAdPanel.h"
 #include "game/content/ContentValues.h"
@@ -47,6 +48,14 @@ void BuildKeptServices(engine::Engine& engine, const GameAssets& assets) {
     FillContentFields(adsObj.AddComponent<QuillorAdManage>(),
                       assets.game.value("ads", nlohmann::json()), "game.json ads");
     adsObj.SetActive(true);
+  }
+  // Beside the manager it listens to, made after it so that it finds the manager awake.
+  if (!engine.FindObjectOfType<AdsRespnseHandle>(true)) {
+    auto& handlerObj = engine.CreateObject("Ads Response Handler");
+    handlerObj.SetActive(false);
+    FillContentFields(handlerObj.AddComponent<AdsRespnseHandle>(),
+                      assets.game.value("adsResponse", nlohmann::json()), "game.json adsResponse");
+    handlerObj.SetActive(true);
   }
   if (!engine.FindObjectOfType<AnalyticsReporter>(true))
     engine.CreateObject("Analytics").AddComponent<AnalyticsReporter>();

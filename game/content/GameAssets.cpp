@@ -14,6 +14,7 @@ std::shared_ptr<const GameAssets> GameAssets::Load() {
   assets->hud = LoadJsonAsset("ui/hud.json");
   assets->layout = LoadJsonAsset("park/layout.json");
   assets->trees = LoadJsonAsset("park/trees.json");
+  assets->rewards = LoadJsonAsset("park/rewards.json");
   assets->player = LoadJsonAsset("player.json");
   assets->visitors = LoadJsonAsset("park/visitors.json");
   assets->upgrades = std::make_shared<const UpgradationDataObject>(

@@ -22,6 +22,7 @@ struct GameAssets {
   nlohmann::json hud;                                                  // ui/hud.json
   nlohmann::json layout;                                               // park/layout.json
   nlohmann::json trees;                                                // park/trees.json
+  nlohmann::json rewards;                                              // park/rewards.json
   nlohmann::json player;                                               // player.json
   nlohmann::json visitors;                                             // park/visitors.json
   std::shared_ptr<const UpgradationDataObject> upgrades;               // economy/upgrades.json

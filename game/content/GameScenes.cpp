@@ -7,6 +7,7 @@
 #include "game/content/CoreContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/ParkContent.h"
+#include "game/content/RewardContent.h"
 #include "game/content/TreeContent.h"
 #include "game/content/VisitorContent.h"
 
@@ -24,6 +25,7 @@ void RegisterGameScenes(engine::Engine& engine, std::shared_ptr<const GameAssets
     BuildVisitorContent(e, *assets, named);
     BuildAvatarContent(e, *assets, named);
     BuildTreeContent(e, *assets, named);
+    BuildRewardContent(e, *assets, named);
   });
 }
 

@@ -265,25 +265,16 @@ const GameManager::Objs* GameManager::WaitingList(int rideNumber) const {
   return indicators_->WaitingList(rideNumber);
 }
 
-void GameManager::SetAxesPrefs() {
-  auto& p = engine().prefs();
-  for (const auto& key : playerAxesNames)
-    if (p.GetInt(key) == 0) p.SetInt(key, 1);
-}
-
-void GameManager::SetPlayerAxeMesh() {}
-
-float GameManager::GetRewardCashAmount() const {
-  static constexpr float kByLevel[] = {500, 600, 700, 800, 900};
-  return gameLevel >= 0 && gameLevel < 5 ? kByLevel[gameLevel] : 1000;
-}
-
 bool GameManager::CallOperation(std::string_view name, bool probeOnly) {
   static const engine::NamedOperation<GameManager> ops[] = {
       {"FuelMenu", &GameManager::FuelMenu},
       {"UpgradeMenu", &GameManager::UpgradeMenu},
       {"GetBack", &GameManager::GetBack},
       {"ResetTimerAtInterstitialAdClose", &GameManager::ResetTimerAtInterstitialAdClose},
+      {"ShowAdForTreasureBox", &GameManager::ShowAdForTreasureBox},
+      {"ShowAdForCashBox", &GameManager::ShowAdForCashBox},
+      {"GiveCashReward", &GameManager::GiveCashReward},
+      {"ClaimAxeReward", &GameManager::ClaimAxeReward},
   };
   return engine::DispatchOperation(this, name, ops, probeOnly);
 }

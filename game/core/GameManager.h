@@ -12,6 +12,7 @@
 #include "engine/core/Singleton.h"
 #include "game/core/ContentFields.h"
 #include "game/core/Notifications.h"
+#include "game/core/RewardFlow.h"
 #include "game/persistence/PrefKeys.h"
 
 namespace engine {
@@ -111,10 +112,17 @@ class GameManager : public engine::Singleton<GameManager> {
   void AddToWaitingList(int rideNumber, engine::GameObject& visitor);
   void ClearWaitingList(int rideNumber);
   const Objs* WaitingList(int rideNumber) const;
-  // The cash of a reward offer at the current park level.
-  float GetRewardCashAmount() const;
-  void SetAxesPrefs();
-  void SetPlayerAxeMesh();
+  // Rewards and axes: the reward flow's operations (game/core/RewardFlow.h).
+  float GetRewardCashAmount() const { return RewardFlow::GetRewardCashAmount(gameLevel); }
+  void ShowAdForTreasureBox() { rewardFlow_.ShowAdForTreasureBox(*this); }
+  void ShowAdForCashBox() { rewardFlow_.ShowAdForCashBox(*this); }
+  void ShowReward() { rewardFlow_.ShowReward(*this); }
+  void SelectRewardForTreasureBox() { rewardFlow_.SelectRewardForTreasureBox(*this); }
+  void GiveCashReward() { rewardFlow_.GiveCashReward(*this); }
+  void GenCashAnim() { rewardFlow_.GenCashAnim(*this); }
+  void ClaimAxeReward() { rewardFlow_.ClaimAxeReward(*this); }
+  void SetAxesPrefs() { rewardFlow_.SetAxesPrefs(*this); }
+  void SetPlayerAxeMesh() { rewardFlow_.SetPlayerAxeMesh(*this); }
 
   bool CallOperation(std::string_view name, bool probeOnly) override;
 
@@ -130,6 +138,8 @@ class GameManager : public engine::Singleton<GameManager> {
   engine::Routine InitiatingThingsTimer();
   engine::Routine ActiveAdsObjects();
   void PlayTap();
+
+  RewardFlow rewardFlow_;
 };
 
 }  // namespace fairground
