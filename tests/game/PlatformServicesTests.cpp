@@ -1,6 +1,10 @@
 // Analytics reporting rules, the notification channel, and the review prompt off a phone.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+
+#include "engine/storage/FileIO.h"
 #include "game/core/GameManager.h"
 #include "game/services/AnalyticsReporter.h"
 #include "game/services/NotificationSchedule.h"
@@ -88,6 +92,19 @@ TEST_F(PlatformServicesTest, TheScheduleOfAnEarlierRunIsKeptByTheNextSave) {
   EXPECT_EQ(local->scheduled()[0].notification.fireTime, firstFires);
   EXPECT_EQ(local->scheduled()[1].notification.title, "Second");
   EXPECT_EQ(local->channels().size(), 1u) << "the channel registered again is the same one";
+}
+
+TEST_F(PlatformServicesTest, AScheduleFileThatCannotBeReadIsKeptAsideNotWrittenOver) {
+  std::ofstream(dir_ / "notifications.json") << "{\"notifications\": [{\"title\": 3}";
+  Boot();
+  Frame();
+  engine().FindObjectOfType<NotificationSchedule>()->ScheduleNotification("New", "a", 1, 1, "");
+  std::optional<std::string> keptAside;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    if (entry.path().filename().string().starts_with("notifications.json.damaged-"))
+      keptAside = engine::ReadWholeFile(entry.path());
+  EXPECT_EQ(keptAside, "{\"notifications\": [{\"title\": 3}");
+  EXPECT_NE(engine::ReadWholeFile(dir_ / "notifications.json")->find("New"), std::string::npos);
 }
 
 TEST_F(PlatformServicesTest, ReviewRequestDoesNothingOffAndroid) {
