@@ -9,6 +9,7 @@
 #include "game/content/GameAssets.h"
 #include "game/content/GameScenes.h"
 #include "game/core/CoreStateDump.h"
+#include "game/energy/EnergyStateDump.h"
 #include "game/persistence/StorageStateDump.h"
 #include "game/player/PlayerStateDump.h"
 #include "game/rewards/RewardStateDump.h"
@@ -38,6 +39,7 @@ GameHost::GameHost(GameHostOptions options)
   dump_.Add(std::make_unique<PlayerStateDump>());
   dump_.Add(std::make_unique<BuildingStateDump>());
   dump_.Add(std::make_unique<VisitorsStateDump>());  // after the establishments it adds to
+  dump_.Add(std::make_unique<EnergyStateDump>());    // likewise
   dump_.Add(std::make_unique<TreeStateDump>());
   dump_.Add(std::make_unique<RewardStateDump>());
   dump_.Add(std::make_unique<AdsStateDump>());

@@ -13,6 +13,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/ads/QuillorAdManage.h"
 #include "game/building/QuitTimeText.h"
+#include "game/building/RidesUpgradeManager.h"
 #include "game/building/UpgradationData.h"
 #include "game/cash/CashObjMover.h"
 #include "game/cash/CollectionAreaScript.h"
@@ -40,7 +41,10 @@ void AddUpgradeTask(GameManager&, const std::string& /*prefName*/) {}
 // Level progression: the assessment the game manager runs once per call.
 void AssessLevel(GameManager& gm) { gm.StartCoroutine(gm.AssessingLevelCo()); }
 // Upgrade counters: one more qualifying upgrade in the current park level, saved.
-void CountLevelUpgrade() {}
+void CountLevelUpgrade() {
+  if (RidesUpgradeManager* counters = RidesUpgradeManager::Instance())
+    counters->WriteDataInJsonFile();
+}
 // Work cycle: its out-of-fuel flag; without a work cycle the establishment is never out.
 // The work cycle's flag; an establishment without one reads as fuelled.
 bool OutOfFuel(const DonePropertyHandler& dph) {
@@ -49,7 +53,10 @@ bool OutOfFuel(const DonePropertyHandler& dph) {
 }
 // Fuel: minutes a full tank lasts at the current burn, the multiplier of the full-tank bonus.
 // A burn of 0 would make it endless; such a tank counts as one minute.
-float FullTankMinutes(const DonePropertyHandler&, const EnergyProvider&) { return 1; }
+float FullTankMinutes(const DonePropertyHandler& dph, const EnergyProvider& tank) {
+  return tank.currentConsumptionPerMinute > 0 ? dph.fuelCapacity / tank.currentConsumptionPerMinute
+                                              : 1;
+}
 
 // The camera zooms onto a new establishment unless the active avatar's detector still holds
 // it back (the player has not stood on a build site in this run, so the establishment was

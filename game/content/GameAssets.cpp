@@ -19,6 +19,7 @@ std::shared_ptr<const GameAssets> GameAssets::Load() {
   assets->visitors = LoadJsonAsset("park/visitors.json");
   assets->upgrades = std::make_shared<const UpgradationDataObject>(
       UpgradationDataObject::FromJson(LoadJsonAsset("economy/upgrades.json")));
+  assets->fuel = LoadJsonAsset("economy/fuel.json");
   auto loaded = engine::LoadAnimatorController(AssetPath("animation/avatar.json"));
   if (!loaded) throw std::runtime_error(loaded.error());
   assets->avatarController = loaded.controller();

@@ -26,6 +26,7 @@ struct GameAssets {
   nlohmann::json player;                                               // player.json
   nlohmann::json visitors;                                             // park/visitors.json
   std::shared_ptr<const UpgradationDataObject> upgrades;               // economy/upgrades.json
+  nlohmann::json fuel;                                                 // economy/fuel.json
   std::shared_ptr<const engine::AnimatorController> avatarController;  // animation/avatar.json
   std::shared_ptr<const engine::AnimatorController> visitorController;  // animation/visitor.json
   SoundBank sounds;                                                    // audio/sounds.json

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "game/content/AvatarContent.h"
 #include "game/content/CoreContent.h"
+#include "game/content/EnergyContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/ParkContent.h"
 #include "game/content/RewardContent.h"
@@ -22,6 +23,7 @@ void RegisterGameScenes(engine::Engine& engine, std::shared_ptr<const GameAssets
     NamedObjects named;
     BuildCoreContent(e, *assets, named);
     BuildParkContent(e, *assets, named);
+    BuildEnergyContent(e, *assets, named);
     BuildVisitorContent(e, *assets, named);
     BuildAvatarContent(e, *assets, named);
     BuildTreeContent(e, *assets, named);

@@ -61,6 +61,16 @@ std::string FormatWhole(float value) { return RoundedAsRead(value, 0); }
 
 std::string FormatOneDecimal(float value) { return RoundedAsRead(value, 1); }
 
+std::string FormatTwoDecimals(float value) { return RoundedAsRead(value, 2); }
+
+std::string PlainNumber(float value) {
+  if (std::fabs(value - std::round(value)) < 1e-4f)
+    return std::to_string(static_cast<long long>(std::llround(value)));
+  std::string s = std::to_string(value);
+  s.erase(s.find_last_not_of('0') + 1);
+  return s;
+}
+
 std::string FormatGrouped(double value) {
   double r = RoundHalfAway(value);
   bool negative = r < 0;

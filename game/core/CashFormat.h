@@ -12,6 +12,10 @@ namespace fairground {
 std::string FormatWhole(float value);
 // One decimal ("0.0").
 std::string FormatOneDecimal(float value);
+// Two decimals ("f2"): the refill price.
+std::string FormatTwoDecimals(float value);
+// "500", not "500.000000": a whole number as such, else the shortest decimal form.
+std::string PlainNumber(float value);
 // Thousands grouped with ",", at least two digits ("{0:0,0}").
 std::string FormatGrouped(double value);
 // The HUD balance: below 1000 whole, then "x.y K", from 1000000 "x.y M"; empty for NaN.

@@ -1,5 +1,6 @@
 #include "game/core/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -242,6 +243,21 @@ void GameManager::GetBack() {
 engine::Routine GameManager::AssessingLevelCo() { co_return; }
 
 engine::Routine GameManager::ManageNotificationsTaskListOnLevelUp(int) { co_return; }
+
+engine::Routine GameManager::ShowNotifications(float) { co_return; }
+
+void GameManager::AddOutOFFuelNotificationInList(const std::string& data) {
+  auto listed = [&](const std::vector<Notifications>& list, bool anyKind) {
+    return std::any_of(list.begin(), list.end(), [&](const Notifications& n) {
+      return n.data == data && (anyKind || n.id == 3);
+    });
+  };
+  if (!listed(notificationsTaskList, false)) {
+    notificationsTaskList.push_back({3, data, 0, false});
+    if (allInitiated) StartCoroutine(ShowNotifications(1));
+  }
+  if (!listed(outOfFuelNotifications, true)) outOfFuelNotifications.push_back({3, data, 0, false});
+}
 
 engine::Routine GameManager::CheckNumberOfCustomersCoAndSatisfaction() {
   return indicators_->CheckNumberOfCustomersCoAndSatisfaction();

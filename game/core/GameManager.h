@@ -41,7 +41,7 @@ class GameManager : public engine::Singleton<GameManager> {
   float camInitialDistance = 0, camInitialHeight = 0;
   int juniorCount = 0, familyCount = 0, thrillerCount = 0, standCount = 0, cartCount = 0,
       bistroCount = 0;
-  int maxUpgradeLevelNow = 0;
+  int maxUpgradeLevelNow = 10;  // the upgrade cap, the same in every park level
   Objs LevelOneCreationRides, LevelTwoCreationRides, LevelThreeCreationRides,
       LevelFourCreationRides, LevelFiveCreationRides, LevelSixCreationRides;
   Objs LevelOneUpradeRides, LevelTwoUpradeRides, LevelThreeUpradeRides, LevelFourUpradeRides,
@@ -104,6 +104,10 @@ class GameManager : public engine::Singleton<GameManager> {
   // indicators. Until those land they keep the start-up sequence's calls in place.
   engine::Routine AssessingLevelCo();
   engine::Routine ManageNotificationsTaskListOnLevelUp(int level);
+  // An out-of-fuel task (kind 3) for `data`, unless one is listed; the side list keeps one too.
+  void AddOutOFFuelNotificationInList(const std::string& data);
+  // Rebuilds the HUD task slots after `waitTime`.
+  engine::Routine ShowNotifications(float waitTime);
   // The park indicators and the walk-in waiting lists (ParkIndicators holds their rules).
   engine::Routine CheckNumberOfCustomersCoAndSatisfaction();
   void UpdateSatisfactionText();

@@ -18,6 +18,7 @@
 #include "game/building/PropertyBase.h"
 #include "game/cash/CollectionAreaScript.h"
 #include "game/cash/JerkEffect.h"
+#include "game/core/CashFormat.h"
 #include "game/core/EconomyManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameTags.h"
@@ -40,15 +41,6 @@ constexpr int kScaleUp = engine::Animator::ParameterId("ScaleUp");
 bool IsPayZone(const engine::GameObject& o) {
   return o.CompareTag(tags::kPropertyBase) || o.CompareTag(tags::kUpgradationArea) ||
          o.CompareTag(tags::kDecorationObj);
-}
-
-// "500", not "500.000000": the reward price as the panel shows it.
-std::string PlainNumber(float value) {
-  if (std::fabs(value - std::round(value)) < 1e-4f)
-    return std::to_string(static_cast<long long>(std::llround(value)));
-  std::string s = std::to_string(value);
-  s.erase(s.find_last_not_of('0') + 1);
-  return s;
 }
 
 }  // namespace

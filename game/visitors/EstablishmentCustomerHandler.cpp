@@ -10,6 +10,7 @@
 #include "game/building/DonePropertyHandler.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
+#include "game/energy/EnergyProvider.h"
 #include "game/visitors/CrowdManager.h"
 #include "game/visitors/NPCBehaviourNew.h"
 #include "game/visitors/QueueStatus.h"
@@ -287,8 +288,12 @@ bool EstablishmentCustomerHandler::GiveUpPlace(NPCBehaviourNew& visitor) {
   return true;
 }
 
-// Fuel: until the tank reports its seconds left, a tank never runs dry.
-float EstablishmentCustomerHandler::FuelSecondsLeft() const { return outOfFuel ? 0.0f : 1e9f; }
+// The tank's seconds left at its current burn; an establishment without a tank never runs dry.
+float EstablishmentCustomerHandler::FuelSecondsLeft() const {
+  if (outOfFuel) return 0.0f;
+  const auto* tank = gameObject().GetComponent<EnergyProvider>();
+  return tank ? tank->fuelEndTimeInSeconds : 1e9f;
+}
 
 void EstablishmentCustomerHandler::TellRide(const char* what, int visitors) {
   GameEvents::Tell(engine(), [&] {

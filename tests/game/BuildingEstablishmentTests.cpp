@@ -136,6 +136,8 @@ TEST_F(EstablishmentTest, RateFollowsProfitVisitorsAndLevel) {
 TEST_F(EstablishmentTest, WithoutFuelTakingsStopAtTheirCeiling) {
   Boot();
   SetRow(PropertyType::JoystickArcade, 5, 4);
+  // An establishment without a tank.
+  engine().Destroy(*Object(kRide)->GetComponent<EnergyProvider>());
   Build();
   DonePropertyHandler& d = Dph();
   d.cashProduced = 24.9f;
@@ -248,7 +250,10 @@ TEST_F(EstablishmentTest, ReturningPlayerBonusNeedsMoreThanFiveMinutesAway) {
     DonePropertyHandler& d = Dph();
     const float perMinute = d.profitPerVisitor * (d.visitorPerMinute + 0.2f);
     RunFor(1.05);
-    const float expected = c.bonus ? perMinute + perMinute / 60 : 0;
+    // The bonus is the takings of as many minutes as a full tank lasts.
+    const auto* tank = Object(kRide)->GetComponent<EnergyProvider>();
+    const float tankMinutes = d.fuelCapacity / tank->currentConsumptionPerMinute;
+    const float expected = c.bonus ? perMinute * tankMinutes + perMinute / 60 : 0;
     EXPECT_NEAR(d.cashProduced, expected, 1e-3f);
     if (c.bonus) {
       RunFor(0.6);  // bricks follow at once
