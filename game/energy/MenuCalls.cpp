@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -11,7 +10,6 @@
 #include "game/core/EconomyManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
-#include "game/persistence/PrefKeys.h"
 #include "game/services/AnalyticsReporter.h"
 
 namespace fairground::menu {
@@ -66,11 +64,7 @@ void OpenOutOfCashPanel() {
 }
 
 void ShowAdForCashBox() {
-  engine::Engine* e = engine::Engine::Current();
-  if (!e) return;
-  e->prefs().SetInt(prefs::kRewardTypePref, 2);
-  if (QuillorAdManage* ads = QuillorAdManage::Instance(); ads && ads->IsRewardedAdLoaded())
-    ads->ShowRewardedAd();
+  if (GameManager* gm = GameManager::Instance()) gm->ShowAdForCashBox();
 }
 
 void InterstitialIfDue() {

@@ -21,8 +21,7 @@ void Charge(float amount);
 // Hides the fuel and upgrade menu (every establishment's menu flag goes at the next frame) and
 // shows the out-of-cash panel with the video's reward; reports "RV_OutOfCash_Seen".
 void OpenOutOfCashPanel();
-// A rewarded video whose reward is cash: the reward kind is the money bag's, the video shows
-// when one is loaded.
+// A rewarded video whose reward is cash (the game manager's reward flow).
 void ShowAdForCashBox();
 // A rewarded video is loaded now.
 bool RewardedAdLoaded();
