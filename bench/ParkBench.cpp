@@ -1,7 +1,8 @@
 // The real Game scene on a fresh park, headless: the frame at 1/60 s and in fast-forward at
 // 1/20 s, start-up to the first frame (navmesh bake included) and the tree-state rewrite a cut
 // pays. Budgets (idle park, one core): <= 50 us per 1/60 s frame, >= 400x real time at 1/20 s,
-// start-up <= 250 ms. Run pinned to one core: `taskset -c 2 build/bench/fairground_bench
+// start-up <= 250 ms. The full park (every establishment built, the whole park open, 60 or more
+// visitors walking, queueing and riding): <= 200 us per 1/60 s frame, >= 250x at 1/20 s. Run pinned to one core: `taskset -c 2 build/bench/fairground_bench
 // --benchmark_filter=Park`.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -17,7 +18,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameHost.h"
 #include "game/content/GameScenes.h"
+#include "game/building/PropertyBase.h"
+#include "game/core/GameManager.h"
 #include "game/trees/TreesHandler.h"
+#include "game/visitors/CrowdManager.h"
+#include "game/visitors/NPCBehaviourNew.h"
 
 namespace {
 
@@ -93,6 +98,62 @@ BENCHMARK(BM_ParkIdleFrame60)
 // Fast-forward: 2 or 3 fixed physics steps a frame.
 void BM_ParkIdleFrame20(benchmark::State& state) { RunFrames(state, 1.0 / 20); }
 BENCHMARK(BM_ParkIdleFrame20)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Every site built and the last park level's area open (the navmesh baked for it); the crowd
+// fed faster than its own loop (a send every half second) until 60 visitors are out.
+void OpenTheFullPark(Park& park, double frameSeconds) {
+  auto* gm = fairground::GameManager::Instance();
+  for (std::size_t i = 0; i < gm->areas.size(); ++i) gm->areas[i]->SetActive(i + 1 == gm->areas.size());
+  park.engine().GetSystem<engine::NavMeshSystem>().Rebake();
+  for (auto* site : park.engine().FindObjectsOfType<fairground::PropertyBase>(true)) {
+    site->buildCost = 0;
+    site->CheckBuildStatus();
+  }
+  auto* crowd = fairground::CrowdManager::Instance();
+  const long perSend = static_cast<long>(0.5 / frameSeconds);
+  for (long f = 0; f < static_cast<long>(240 / frameSeconds); ++f) {
+    if (f % perSend == 0) crowd->SendOnce();
+    park.Frame(frameSeconds);
+  }
+}
+
+void RunFullParkFrames(benchmark::State& state, double frameSeconds) {
+  BenchFolder folder("full");
+  Park park(folder.path());
+  for (double t = 0; t < kSettleSeconds; t += frameSeconds) park.Frame(frameSeconds);
+  OpenTheFullPark(park, frameSeconds);
+  auto* crowd = fairground::CrowdManager::Instance();
+  const long perSend = static_cast<long>(0.5 / frameSeconds);
+  long frame = 0;
+  for (auto _ : state) {
+    if (++frame % perSend == 0) crowd->SendOnce();
+    park.Frame(frameSeconds);
+  }
+  int active = 0, errand = 0;
+  for (auto* npc : park.engine().FindObjectsOfType<fairground::NPCBehaviourNew>()) {
+    ++active;
+    errand += npc->inWorkMode ? 1 : 0;
+  }
+  state.counters["visitors"] = active;
+  state.counters["on errand"] = errand;
+  state.counters["walking"] = park.engine().GetSystem<engine::NavMeshSystem>().crowdAgentCount();
+  state.counters["trigger tests per step"] = static_cast<double>(
+      park.engine().GetSystem<engine::PhysicsWorld>().triggerTestsLastStep());
+  state.counters["x real time"] = benchmark::Counter(
+      frameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_FullParkCrowdFrame60(benchmark::State& state) { RunFullParkFrames(state, 1.0 / 60); }
+BENCHMARK(BM_FullParkCrowdFrame60)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_FullParkCrowdFrame20(benchmark::State& state) { RunFullParkFrames(state, 1.0 / 20); }
+BENCHMARK(BM_FullParkCrowdFrame20)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

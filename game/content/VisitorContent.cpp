@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/building/DonePropertyHandler.h"
 #include "game/building/UpgradationData.h"
@@ -145,11 +145,11 @@ class VisitorBuilder {
     agent.SetStoppingDistance(a.at("stoppingDistance"));
     agent.SetAcceleration(a.at("acceleration"));
     avoidance.AgentPrefab.emplace_back(&agent);
-    auto& body = v.AddComponent<engine::CapsuleCollider>();
+    // A sphere round the hips: trigger pairs with a sphere in them are closed-form tests.
+    auto& body = v.AddComponent<engine::SphereCollider>();
     body.isTrigger = true;
-    body.radius = 0.3f;
-    body.height = 1.8f * k;
-    body.center = {0, 0.9f * k, 0};
+    body.radius = 0.35f;
+    body.center = {0, 0.6f * k, 0};
     body.reportLayers = 0;  // it wants no reports; the places and the exit want it
     v.AddComponent<NPCBehaviourNew>();
     return v;

@@ -85,6 +85,7 @@ void CrowdManager::SelectingQueue(engine::GameObject& visitor, const engine::Gam
   q->registeredCharacter = &visitor;
   ech->UpdateQueueStatus(nullptr);
   ech->playersListed.emplace_back(&visitor);
+  npc->SetInCrowd(true);
   if (auto* agent = npc->Agent()) agent->SetDestination(place.transform().position());
   npc->destinationGameObject = &place;
   npc->triggerCount = 0;

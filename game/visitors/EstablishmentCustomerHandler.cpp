@@ -105,7 +105,7 @@ int EstablishmentCustomerHandler::CountFreePlaces() const {
 void EstablishmentCustomerHandler::UpdateQueueStatus(QueueStatus* place) {
   if (place) {
     if (NPCBehaviourNew* v = VisitorOf(place->registeredCharacter)) {
-      if (auto* agent = v->Agent()) agent->SetEnabled(false);
+      v->SetInCrowd(false);
       v->transform().SetRotation(place->transform().rotation());
     }
     place->gameObject().SetActive(false);

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
 #include "game/visitors/CrowdManager.h"
 #include "game/visitors/EstablishmentCustomerHandler.h"
 
@@ -33,17 +34,20 @@ void NPCBehaviourNew::SetBool(int id, bool value) {
   if (characterAnimator) characterAnimator->SetBool(id, value);
 }
 
+void NPCBehaviourNew::SetInCrowd(bool walking) {
+  if (engine::NavMeshAgent* agent = Agent()) agent->SetEnabled(walking);
+  if (auto* body = gameObject().GetComponent<engine::Collider>()) body->SetEnabled(walking);
+}
+
 void NPCBehaviourNew::WalkTo(engine::Vec3 where) {
-  if (engine::NavMeshAgent* agent = Agent()) {
-    agent->SetEnabled(true);
-    agent->SetDestination(where);
-  }
+  SetInCrowd(true);
+  if (engine::NavMeshAgent* agent = Agent()) agent->SetDestination(where);
   SetTrigger(kWalk);
 }
 
 void NPCBehaviourNew::StandStill() {
   SetTrigger(kIdle);
-  if (engine::NavMeshAgent* agent = Agent()) agent->SetEnabled(false);
+  SetInCrowd(false);
 }
 
 void NPCBehaviourNew::MoveBack() {

@@ -48,6 +48,10 @@ class NPCBehaviourNew : public engine::Component {
   engine::Routine RestartAnimation();
 
   engine::NavMeshAgent* Agent() const;
+  // In the crowd (walking) or out of it (standing, queueing, riding). Its trigger capsule goes
+  // with its agent: only a walker can arrive anywhere, so a visitor that stands costs the
+  // physics nothing either.
+  void SetInCrowd(bool walking);
   // Enables the agent, walks to `where` and raises "walk".
   void WalkTo(engine::Vec3 where);
   // Raises "idle" and takes the visitor out of the crowd.
