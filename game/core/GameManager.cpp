@@ -69,7 +69,8 @@ void GameManager::Start() {
   StartCoroutine(ActivePlayerAfterDelay());
   StartCoroutine(StartNotificationAnimation());
 
-  satisfactionLevel = 0;
+  // Satisfaction starts at 0 with the scene's game manager; establishments restored as the
+  // scene loads may have raised it already, and their share is kept.
   indicators_->ShowFirstSatisfactionText();
 
   auto* constants = ConstantsManager::Instance();

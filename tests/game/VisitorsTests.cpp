@@ -328,3 +328,45 @@ TEST_F(VisitorsTest, AVisitorWithNoWayGivesUpItsPlaceWhileASlowOneIsWaitedFor) {
   EXPECT_EQ(Place(ride, 0).registeredCharacter.get(), &slow.gameObject());
   EXPECT_TRUE(slow.inWorkMode);
 }
+
+TEST_F(VisitorsTest, TheVisitorCounterAddsEachMinuteTheRateOfTheOpenEstablishments) {
+  struct Case {
+    int level;
+    const char* afterOneMinute;
+    const char* afterTwoMinutes;
+  };
+  for (const Case c : {Case{1, "6", "12"}, Case{3, "6", "12"}}) {
+    Boot();
+    RunFor(1);
+    HoldTheCrowd();  // no visitor leaves and rewrites the counter meanwhile
+    DonePropertyHandler& dph = *Build("Joystick Arcade").donePropertyHandler;
+    dph.visitorPerMinute = 6;
+    dph.currentPropertyLevel = c.level;
+    const engine::Text& text = *UIManager::Instance()->totalCustomersText;
+    RunFor(58.5);
+    EXPECT_EQ(text.text(), "0") << "level " << c.level;
+    RunFor(1);
+    EXPECT_EQ(text.text(), c.afterOneMinute) << "level " << c.level;
+    RunFor(60);
+    EXPECT_EQ(text.text(), c.afterTwoMinutes) << "level " << c.level;
+    EXPECT_NEAR(gm().totalVisitorsToShow, c.level == 1 ? 12 : 12.8, 1e-9);
+    Drop();
+  }
+}
+
+TEST_F(VisitorsTest, SatisfactionShowsPercentFirstThenTheNumberAndKeepsRestoredEstablishments) {
+  Boot();
+  RunFor(1);
+  const engine::Text& text = *UIManager::Instance()->satisfactionText;
+  EXPECT_EQ(text.text(), "0 %");
+  Build("Round Rockets");
+  EXPECT_EQ(text.text(), "5");
+  EXPECT_EQ(gm().satisfactionLevel, 5);
+
+  // Built before, restored as the scene loads: its share counts again, with the point for a
+  // stored level at the park level's target.
+  Restart();
+  RunFor(1);
+  EXPECT_EQ(gm().satisfactionLevel, 5 + 1);
+  EXPECT_EQ(UIManager::Instance()->satisfactionText->text(), "6 %");
+}
