@@ -1,6 +1,7 @@
 #include "game/visitors/EstablishmentCustomerHandler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -9,6 +10,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "game/building/DonePropertyHandler.h"
 #include "game/core/GameEvents.h"
+#include "game/energy/EnergyProvider.h"
 #include "game/core/GameManager.h"
 #include "game/energy/EnergyProvider.h"
 #include "game/visitors/CrowdManager.h"

@@ -370,3 +370,45 @@ TEST_F(VisitorsTest, SatisfactionShowsPercentFirstThenTheNumberAndKeepsRestoredE
   EXPECT_EQ(gm().satisfactionLevel, 5 + 1);
   EXPECT_EQ(UIManager::Instance()->satisfactionText->text(), "6 %");
 }
+
+TEST_F(VisitorsTest, AFullRideOutOfFuelHoldsItsSeatedVisitorsAndStartsWithinASecondOfFuel) {
+  Boot();
+  RunFor(1);
+  EstablishmentCustomerHandler& ride = Build("Merry Go Round");
+  const std::string tank = "Merry Go RoundcurrentFuel";
+  prefs().SetFloat(tank, 0);
+  ASSERT_TRUE(RunUntil(2 * kSecond, [&] { return ride.outOfFuel; }));
+  // Visitors still come while places are free, and wait at them.
+  ASSERT_TRUE(RunUntil(150 * kSecond, [&] { return ride.canStartWork; }));
+  RunFor(30);
+  EXPECT_FALSE(ride.rideRunning());
+  EXPECT_TRUE(ride.canStartWork) << "it stays ready";
+  for (const auto& v : ride.playersListed)
+    EXPECT_TRUE(Npc(v).characterAnimator->GetBool(NPCBehaviourNew::kSitIdle));
+
+  prefs().SetFloat(tank, 10);
+  ASSERT_TRUE(RunUntil(2 * kSecond, [&] { return !ride.outOfFuel; }));
+  EXPECT_TRUE(RunUntil(kSecond + 1, [&] { return ride.rideRunning(); }));
+  for (const auto& v : ride.playersListed)
+    EXPECT_TRUE(Npc(v).characterAnimator->GetBool(NPCBehaviourNew::kRoundRocket));
+}
+
+TEST_F(VisitorsTest, ARideWithAFreePlaceNeverStartsHoweverLongItsVisitorsWait) {
+  Boot();
+  RunFor(1);
+  HoldTheCrowd();
+  EstablishmentCustomerHandler& ride = Build("Round Rockets");
+  RunFor(1);
+  crowd().SendOnce();
+  crowd().SendOnce();
+  while (ride.playersListed.size() > 2) {  // a pair came: send one home, two remain
+    crowd().ReturnToPool(*ride.playersListed.back());
+    ride.GiveUpPlace(Npc(ride.playersListed.back()));
+  }
+  ASSERT_EQ(ride.spaceAvailableCount, 3 - static_cast<int>(ride.playersListed.size()));
+  RunFor(120);
+  EXPECT_FALSE(ride.rideRunning());
+  EXPECT_FALSE(ride.canStartWork);
+  for (std::size_t i = 0; i < ride.playersListed.size(); ++i)
+    EXPECT_FALSE(ride.queuePlaces[i]->activeSelf()) << "arrived and waiting";
+}
