@@ -57,10 +57,8 @@ class VisitorBuilder {
     GameObject& root = Make("Crowd Manager", nullptr);
     crowd_ = &root.AddComponent<CrowdManager>();
     auto& avoidance = root.AddComponent<NavMeshAvoidnace>();
-    const json& a = data_.at("avoidance");
-    avoidance.AvoidanceType = QualityFrom(a.at("quality"));
-    avoidance.AvoidancePredictionTime = a.at("predictionTime");
-    avoidance.PathfindingIterationsPerFrame = a.at("iterationsPerFrame");
+    avoidance.AvoidanceType = QualityFrom(data_.at("avoidanceQuality"));
+    FillContentFields(avoidance, data_.value("avoidance", json()), "park/visitors.json avoidance");
 
     for (const json& t : data_.at("adults")) crowd_->adultInstances.emplace_back(&Template(t, avoidance));
     for (const json& t : data_.at("children")) crowd_->kidInstances.emplace_back(&Template(t, avoidance));

@@ -9,6 +9,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSystem.h"
+#include "game/core/ContentFields.h"
 
 namespace fairground {
 
@@ -18,6 +19,15 @@ class NavMeshAvoidnace : public engine::Singleton<NavMeshAvoidnace> {
   std::vector<engine::Ref<engine::NavMeshAgent>> AgentPrefab;
   float AvoidancePredictionTime = engine::NavMeshSystem::kDefaultAvoidancePredictionTime;
   int PathfindingIterationsPerFrame = engine::NavMeshSystem::kDefaultPathfindingIterationsPerFrame;
+
+  // What content sets from park/visitors.json "avoidance" (the quality is named there apart).
+  static ContentFieldList<NavMeshAvoidnace> ContentFields() {
+    using N = NavMeshAvoidnace;
+    static constexpr ContentField<N> kFields[] = {
+        {"AvoidancePredictionTime", &N::AvoidancePredictionTime},
+        {"PathfindingIterationsPerFrame", &N::PathfindingIterationsPerFrame}};
+    return kFields;
+  }
 
   void OnEnable() override;
   void SetupAgent(engine::NavMeshAgent& agent);
