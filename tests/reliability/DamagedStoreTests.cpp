@@ -208,11 +208,15 @@ TEST(DamagedStoreTest, APlayedParkIsNeverSmallerAfterARunOnAStoreInAnyState) {
        Outcome::FreshStore,
        "held no settings table"},
   };
+  const bool testUserCanRun = fairground::testing::TestUserCanRunTheGame();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.skipped) {
-      std::cout << "[ SKIPPED  ] row " << c.name << ": " << c.skipped << "\n";
-      ::testing::Test::RecordProperty(std::string("skipped_") + c.name, c.skipped);
+    const char* skipped = c.skipped;
+    if (!skipped && c.limits.asTestUser && !testUserCanRun)
+      skipped = "the build is not reachable by the user \"nobody\" (a checkout only root may enter)";
+    if (skipped) {
+      std::cout << "[ SKIPPED  ] row " << c.name << ": " << skipped << "\n";
+      ::testing::Test::RecordProperty(std::string("skipped_") + c.name, skipped);
       continue;
     }
     TempDir dir("fg-damaged");

@@ -27,6 +27,23 @@ struct RunnerLimits {
   long long fileBytes = -1;  // RLIMIT_FSIZE, if >= 0 (a stand-in for a full disk)
 };
 
+// Whether the game can be started as "nobody": a checkout in a folder only root may enter (for
+// example under /root) cannot be, and the rows that need the unprivileged user say so.
+inline bool TestUserCanRunTheGame() {
+  if (!RunningAsRoot()) return true;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+      ::_exit(1);
+    const bool reachable = ::access(FAIRGROUND_EXECUTABLE, X_OK) == 0 &&
+                           ::access(FAIRGROUND_ASSETS_DIR "/game.json", R_OK) == 0;
+    ::_exit(reachable ? 0 : 1);
+  }
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
 class RunnerProcess {
  public:
   RunnerProcess(const std::filesystem::path& dataFolder, const std::string& script,
