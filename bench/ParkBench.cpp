@@ -2,8 +2,9 @@
 // 1/20 s, start-up to the first frame (navmesh bake included) and the tree-state rewrite a cut
 // pays. Budgets (idle park, one core): <= 50 us per 1/60 s frame, >= 400x real time at 1/20 s,
 // start-up <= 250 ms. The full park (every establishment built, the whole park open, 60 or more
-// visitors walking, queueing and riding): <= 200 us per 1/60 s frame, >= 250x at 1/20 s. Run pinned to one core: `taskset -c 2 build/bench/fairground_bench
-// --benchmark_filter=Park`.
+// visitors walking, queueing and riding): <= 200 us per 1/60 s frame, >= 250x at 1/20 s. The
+// fuel tick of every establishment together <= 20 us per second of play. Run pinned to one core:
+// `taskset -c 2 build/bench/fairground_bench --benchmark_filter=Park`.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "game/content/GameScenes.h"
 #include "game/building/PropertyBase.h"
 #include "game/core/GameManager.h"
+#include "game/energy/EnergyProvider.h"
 #include "game/trees/TreesHandler.h"
 #include "game/visitors/CrowdManager.h"
 #include "game/visitors/NPCBehaviourNew.h"
@@ -205,5 +207,23 @@ void BM_ParkTreeStateRewrite(benchmark::State& state) {
   state.counters["trees"] = trees;
 }
 BENCHMARK(BM_ParkTreeStateRewrite)->Unit(benchmark::kMicrosecond);
+
+// One second of play for the tanks: every establishment of the park built, each burns once
+// (read the store, the level's burn, write the store, the warning).
+void BM_ParkFuelTickAll(benchmark::State& state) {
+  BenchFolder folder("fuel");
+  Park park(folder.path());
+  for (auto* tank : park.engine().FindObjectsOfType<fairground::EnergyProvider>(true))
+    tank->gameObject().SetActive(true);
+  for (double t = 0; t < kSettleSeconds; t += 1.0 / 20) park.Frame(1.0 / 20);
+  auto tanks = park.engine().FindObjectsOfType<fairground::EnergyProvider>();
+  for (auto _ : state)
+    for (auto* tank : tanks) tank->FuelTick();
+  state.counters["establishments"] = static_cast<double>(tanks.size());
+}
+BENCHMARK(BM_ParkFuelTickAll)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

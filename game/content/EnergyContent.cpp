@@ -88,7 +88,8 @@ GameObject& BuildWarning(engine::Engine& engine, GameObject& est, float height, 
   canvas.AddComponent<engine::RectTransform>(engine::Vec2{320, 260}, engine::Vec2{});
   canvas.AddComponent<CanvasLookPlayer>();
   canvas.transform().SetLocalPosition({0, height, 0});
-  canvas.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  // Half as large again as the cost panels: read from the park camera's height.
+  canvas.transform().SetLocalScale({0.015f, 0.015f, 0.015f});
   auto& badge = engine.CreateObject(name + " Fuel Warning Icon", &canvas);
   badge.AddComponent<engine::RectTransform>(engine::Vec2{150, 150}, engine::Vec2{0, 60});
   auto& badgeImage = badge.AddComponent<engine::Image>("warning_circle");

@@ -419,3 +419,61 @@ TEST_F(SimRunner, AFreshParkWithCashBuildsTheLevelOneRidesAndVisitorsRideEachWit
   EXPECT_GE(played["satisfaction"].get<int>(), 15) << "three rides, +5 each";
   EXPECT_NE(played["visitorsText"], "0") << "the counter shows on the HUD";
 }
+
+TEST_F(SimRunner, ARideLeftAloneRunsDryAndThePadBringsItBack) {
+  // Round Rockets built, left alone past its tank (5 at 1/6 a minute, 30 minutes), refilled
+  // from its pad (reached by the pad's own name) and upgraded there.
+  RunResult r = Script(
+      "cash 1000\nwait 3\nwalk Round Rockets Site\nwait 12\n"
+      "goto Round Rockets Cash Area\nwait 1\ndump built\n"
+      "wait 1810\ndump dry\nwait 60\ndump still\n"
+      "cash 2000\ngoto Round Rockets Upgrade Pad\nwait 0.5\ndump menu\n"
+      "press Refill Button\nwait 1.5\ndump refilled\n"
+      "press Upgrade Tab Inactive\npress Upgrade Button\nwait 0.1\ndump upgraded\n",
+      {"--dt", "0.05"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto ride = [](const nlohmann::json& dump) {
+    for (const auto& e : dump["establishments"])
+      if (e["name"] == "Round Rockets") return e;
+    return nlohmann::json();
+  };
+  auto built = ride(r.Where("dump", "built").at(0));
+  EXPECT_EQ(built["fuel"]["capacity"], 5);
+  EXPECT_FALSE(built["fuel"]["outOfFuel"].get<bool>());
+  EXPECT_GT(built["fuel"]["fuelEndTimeInSeconds"].get<double>(), 1700);
+  EXPECT_FALSE(built["black"].get<bool>());
+  EXPECT_EQ(built["upgradeCost"], 12 * 11);
+
+  auto dry = ride(r.Where("dump", "dry").at(0));
+  auto still = ride(r.Where("dump", "still").at(0));
+  EXPECT_TRUE(dry["fuel"]["outOfFuel"].get<bool>());
+  EXPECT_EQ(dry["fuel"]["current"], 0);
+  EXPECT_TRUE(dry["black"].get<bool>());
+  EXPECT_LE(still["cashProduced"].get<double>(), dry["cashProduced"].get<double>())
+      << "no takings while dry";
+
+  auto menu = r.Where("dump", "menu").at(0)["menu"];
+  EXPECT_TRUE(menu["open"].get<bool>());
+  EXPECT_EQ(menu["establishment"], "Round Rockets");
+  EXPECT_EQ(menu["tab"], "fuel");
+  EXPECT_EQ(menu["percentage"], "0%");
+  EXPECT_EQ(menu["refillText"], "500.00");
+  EXPECT_TRUE(menu["buttons"]["refill"]["shown"].get<bool>());
+  EXPECT_FALSE(menu["buttons"]["refillVideo"]["shown"].get<bool>());
+
+  auto refilled = r.Where("dump", "refilled").at(0);
+  EXPECT_FALSE(ride(refilled)["fuel"]["outOfFuel"].get<bool>());
+  EXPECT_FALSE(ride(refilled)["black"].get<bool>());
+  EXPECT_FALSE(ride(refilled)["fuel"]["refilling"].get<bool>());
+  EXPECT_GT(ride(refilled)["fuel"]["current"].get<double>(), 4.9);
+
+  auto upgraded = r.Where("dump", "upgraded").at(0);
+  EXPECT_EQ(ride(upgraded)["level"], 2);
+  EXPECT_EQ(upgraded["menu"]["levelNo"], "LEVEL 2");
+  EXPECT_EQ(upgraded["menu"]["tab"], "upgrade");
+  EXPECT_EQ(upgraded["ridesUpgrade"].at(0)["currentUpgrade"], 1);
+  EXPECT_EQ(upgraded["ridesUpgrade"].size(), 6u);
+  EXPECT_NE(upgraded["files"]["RidesUpgradeJson"].get<std::string>().find(
+                R"({"currentUpgrade":1,"maxUpgrade":0})"),
+            std::string::npos);
+}
