@@ -101,8 +101,10 @@ class RewardBuilder {
     int n = 0;
     for (const json& at : spots) {
       ++n;
-      const std::string name =
-          level + " " + kind + (spots.size() > 1 ? " " + std::to_string(n) : std::string());
+      // Built by append: the -O3 -Wrestrict false positive of "x" + std::string.
+      std::string name = level;
+      name.append(" ").append(kind);
+      if (spots.size() > 1) name.append(" ").append(std::to_string(n));
       GameObject& container = Make(name, &group);
       container.transform().SetPosition({at.at(0).get<float>(), 0, at.at(1).get<float>()});
       GameObject& holder = Make(name + " Reward", &container);
