@@ -5,6 +5,7 @@
 #include "engine/services/PlatformServices.h"
 #include "game/ads/AdsStateDump.h"
 #include "game/building/BuildingStateDump.h"
+#include "game/building/DecorationStateDump.h"
 #include "game/content/CoreContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/GameScenes.h"
@@ -38,6 +39,7 @@ GameHost::GameHost(GameHostOptions options)
   dump_.Add(std::make_unique<CoreStateDump>());
   dump_.Add(std::make_unique<PlayerStateDump>());
   dump_.Add(std::make_unique<BuildingStateDump>());
+  dump_.Add(std::make_unique<DecorationStateDump>());
   dump_.Add(std::make_unique<VisitorsStateDump>());  // after the establishments it adds to
   dump_.Add(std::make_unique<EnergyStateDump>());    // likewise
   dump_.Add(std::make_unique<TreeStateDump>());

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/animation/AnimatorController.h"
+#include "game/building/DecorationUpgradationData.h"
 #include "game/building/UpgradationData.h"
 #include "game/content/Assets.h"
 
@@ -19,6 +20,8 @@ std::shared_ptr<const GameAssets> GameAssets::Load() {
   assets->visitors = LoadJsonAsset("park/visitors.json");
   assets->upgrades = std::make_shared<const UpgradationDataObject>(
       UpgradationDataObject::FromJson(LoadJsonAsset("economy/upgrades.json")));
+  assets->decorations = std::make_shared<const DecorationUpgradationData>(
+      DecorationUpgradationData::FromJson(LoadJsonAsset("economy/decorations.json")));
   assets->fuel = LoadJsonAsset("economy/fuel.json");
   auto loaded = engine::LoadAnimatorController(AssetPath("animation/avatar.json"));
   if (!loaded) throw std::runtime_error(loaded.error());

@@ -16,6 +16,7 @@ class AnimatorController;
 namespace fairground {
 
 class UpgradationDataObject;
+class DecorationUpgradationData;
 
 struct GameAssets {
   nlohmann::json game;                                                 // game.json
@@ -26,6 +27,7 @@ struct GameAssets {
   nlohmann::json player;                                               // player.json
   nlohmann::json visitors;                                             // park/visitors.json
   std::shared_ptr<const UpgradationDataObject> upgrades;               // economy/upgrades.json
+  std::shared_ptr<const DecorationUpgradationData> decorations;  // economy/decorations.json
   nlohmann::json fuel;                                                 // economy/fuel.json
   std::shared_ptr<const engine::AnimatorController> avatarController;  // animation/avatar.json
   std::shared_ptr<const engine::AnimatorController> visitorController;  // animation/visitor.json

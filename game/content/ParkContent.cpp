@@ -1,5 +1,5 @@
 // The park from assets/park/layout.json: ground, the six level areas with their fences, the
-// avenues, the decoration groups, and one build site with its establishment per entry of
+// avenues, the decorations (DecorationContent), and one build site with its establishment per entry of
 // "sites", all wired into the game manager's arrays. Economics come from
 // assets/economy/upgrades.json.
 #include "game/content/ParkContent.h"
@@ -20,6 +20,7 @@
 #include "game/cash/CollectionAreaScript.h"
 #include "game/cash/JerkEffect.h"
 #include "game/content/ContentValues.h"
+#include "game/content/DecorationContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/ParkTemplates.h"
 #include "game/core/GameManager.h"
@@ -76,7 +77,7 @@ class ParkBuilder {
     BuildGround();
     BuildAreas();
     BuildAvenues();
-    BuildDecor();
+    BuildDecorationContent(engine_, assets_, named_, palette_, *park_);
     sitesRoot_ = &Make("Build Sites", park_);
     establishmentsRoot_ = &Make("Establishments", park_);
     footpathsRoot_ = &Make("Establishment Footpaths", park_);
@@ -149,29 +150,6 @@ class ParkBuilder {
                               {width, 0.04f, to - from}, {0.86f, 0.78f, 0.6f, 1}, false);
       path.SetActive(false);
       gm_.pathObjects.emplace_back(&path);
-    }
-  }
-
-  // Lamp posts along the avenues, one group per stretch (GameManager.decorObjects).
-  void BuildDecor() {
-    GameObject& root = Make("Decorations", park_);
-    const json& groups = layout_.at("decor");
-    if (groups.size() != 3) throw std::runtime_error("park layout needs 3 decoration groups");
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-      const std::string name = groups[g].at("name");
-      GameObject& group = Make(name, &root);
-      int n = 0;
-      for (const json& at : groups[g].at("lamps")) {
-        const std::string lamp = name + " Lamp " + std::to_string(++n);
-        GameObject& post = Make(lamp, &group);
-        post.transform().SetLocalPosition({at.at(0).get<float>(), 0, at.at(1).get<float>()});
-        Slab(lamp + " Pole", &post, {0, 1.2f, 0}, {0.15f, 2.4f, 0.15f}, {0.2f, 0.2f, 0.24f, 1},
-             false);
-        Slab(lamp + " Light", &post, {0, 2.5f, 0}, {0.4f, 0.3f, 0.4f}, {1, 0.92f, 0.6f, 1}, false);
-      }
-      // Level 1's group is on from the start; the others come with the park levels.
-      group.SetActive(g == 0);
-      gm_.decorObjects.emplace_back(&group);
     }
   }
 

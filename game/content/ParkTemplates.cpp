@@ -60,25 +60,33 @@ engine::GameObject& AddPrimitive(engine::Engine& engine, ParkPalette& palette,
   return o;
 }
 
+engine::GameObject& CostPanelTemplate(engine::Engine& engine, const std::string& name,
+                                      engine::Vec2 size, float scale, int fontSize,
+                                      const engine::Color& backdropColor) {
+  auto& panel = engine.CreateTemplate(name);
+  panel.SetActive(false);
+  panel.transform().SetLocalScale({scale, scale, scale});
+  panel.AddComponent<engine::Canvas>(engine::RenderMode::WorldSpace);
+  panel.AddComponent<engine::RectTransform>(size, engine::Vec2{});
+  auto& handler = panel.AddComponent<PBaseCanvasHandler>();
+  auto& backdrop = engine.CreateObject(name + " Backdrop", &panel);
+  backdrop.AddComponent<engine::RectTransform>().Stretch();
+  auto& back = backdrop.AddComponent<engine::Image>("cost_panel");
+  back.color = backdropColor;
+  back.raycastTarget = false;
+  auto& textObj = engine.CreateObject(name + " Text", &panel);
+  textObj.AddComponent<engine::RectTransform>().Stretch();
+  auto& text = textObj.AddComponent<engine::Text>("0", fontSize);
+  text.color = engine::Color::White();
+  handler.costText = &text;
+  return panel;
+}
+
 void BuildParkTemplates(engine::Engine& engine, ParkPalette& palette, ReferenceManager& refs,
                         NamedObjects& named) {
   // The build site's cost panel: a small world canvas with the cash still to pay.
-  auto& panel = engine.CreateTemplate("Cost Panel");
-  panel.SetActive(false);
-  panel.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
-  panel.AddComponent<engine::Canvas>(engine::RenderMode::WorldSpace);
-  panel.AddComponent<engine::RectTransform>(engine::Vec2{260, 110}, engine::Vec2{});
-  auto& handler = panel.AddComponent<PBaseCanvasHandler>();
-  auto& backdrop = engine.CreateObject("Cost Panel Backdrop", &panel);
-  backdrop.AddComponent<engine::RectTransform>().Stretch();
-  auto& back = backdrop.AddComponent<engine::Image>("cost_panel");
-  back.color = {0.1f, 0.1f, 0.12f, 0.75f};
-  back.raycastTarget = false;
-  auto& textObj = engine.CreateObject("Cost Panel Text", &panel);
-  textObj.AddComponent<engine::RectTransform>().Stretch();
-  auto& text = textObj.AddComponent<engine::Text>("0", 64);
-  text.color = engine::Color::White();
-  handler.costText = &text;
+  engine::GameObject& panel = CostPanelTemplate(engine, "Cost Panel", {260, 110}, 0.01f, 64,
+                                                {0.1f, 0.1f, 0.12f, 0.75f});
   refs.pBaseCanvas = &panel;
   named["Cost Panel"] = &panel;
 

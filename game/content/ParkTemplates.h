@@ -37,6 +37,12 @@ engine::GameObject& AddPrimitive(engine::Engine& engine, ParkPalette& palette,
                                  engine::GameObject& parent, const std::string& name,
                                  const nlohmann::json& part);
 
+// A cost panel template: a world canvas of `size` units at `scale`, with its backdrop and the
+// text its PBaseCanvasHandler shows (the build sites' and the decorations' panels).
+engine::GameObject& CostPanelTemplate(engine::Engine& engine, const std::string& name,
+                                      engine::Vec2 size, float scale, int fontSize,
+                                      const engine::Color& backdropColor);
+
 // Makes the templates and the burst and registers them on `refs`; adds each to `named`.
 void BuildParkTemplates(engine::Engine& engine, ParkPalette& palette, ReferenceManager& refs,
                         NamedObjects& named);

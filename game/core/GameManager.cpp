@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/QuillorAdManage.h"
+#include "game/building/DecorationUnlocks.h"
 #include "game/building/DonePropertyHandler.h"
 #include "game/core/ConstantsManager.h"
 #include "game/core/ParkIndicators.h"
@@ -241,7 +242,15 @@ void GameManager::GetBack() {
 
 // ---- filled in by level progression, the task list, rewards and the indicators
 
-engine::Routine GameManager::AssessingLevelCo() { co_return; }
+engine::Routine GameManager::AssessingLevelCo() {
+  // Until level progression lands, its silent update at the start of the scene (after its two
+  // tenths of a second) switches on what level 1 unlocks of the decorations, once; the build
+  // sites of level 1 are still on from the scene's build.
+  co_await engine::Wait(0.2);
+  if (allInitiated || levelOneDecorUnlocked_) co_return;
+  levelOneDecorUnlocked_ = true;
+  UnlockDecorationStage(*this, 0);
+}
 
 engine::Routine GameManager::ManageNotificationsTaskListOnLevelUp(int) { co_return; }
 

@@ -135,6 +135,7 @@ class GameManager : public engine::Singleton<GameManager> {
 
  private:
   std::unique_ptr<ParkIndicators> indicators_;
+  bool levelOneDecorUnlocked_ = false;  // until level progression unlocks by stage
 
   engine::Routine ActivePlayerAfterDelay();
   engine::Routine StartNotificationAnimation();

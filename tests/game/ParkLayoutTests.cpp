@@ -9,6 +9,8 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/building/DecorationPropertyHandler.h"
+#include "game/building/DecorationUpgradationData.h"
 #include "game/building/DonePropertyHandler.h"
 #include "game/building/PropertyBase.h"
 #include "game/building/UpgradationAreaScript.h"
@@ -53,6 +55,51 @@ const Entry kPark[] = {
     {"Top Spin Site", "Top Spin", PropertyType::TopSpin, 4},
     {"Lakeside Popcorn Stand Site", "Lakeside Popcorn Stand", PropertyType::PopcornStand, 5},
     {"Lakeside Juice Stand Site", "Lakeside Juice Stand", PropertyType::JuiceStand, 5},
+};
+
+struct DecorEntry {
+  const char* site;
+  DecorType type;
+  int group;  // decoration group (GameManager.decorObjects), -1 the gate, 3 the gate's walls
+};
+
+// Save keys too: renaming any of these loses a player's decoration.
+const DecorEntry kDecorations[] = {
+    {"Entrance Lamp 1 Site", DecorType::Lamp, 0},
+    {"Entrance Lamp 2 Site", DecorType::Lamp, 0},
+    {"Entrance Lamp 3 Site", DecorType::Lamp, 0},
+    {"Entrance Lamp 4 Site", DecorType::Lamp, 0},
+    {"Entrance Flower Pot 1 Site", DecorType::Pot, 0},
+    {"Entrance Flower Pot 2 Site", DecorType::Pot, 0},
+    {"Entrance Bench 1 Site", DecorType::Bench, 0},
+    {"Entrance Bench 2 Site", DecorType::Bench, 0},
+    {"Midway Lamp 1 Site", DecorType::Lamp, 1},
+    {"Midway Lamp 2 Site", DecorType::Lamp, 1},
+    {"Midway Lamp 3 Site", DecorType::Lamp, 1},
+    {"Midway Lamp 4 Site", DecorType::Lamp, 1},
+    {"Midway Flower Pot 1 Site", DecorType::Pot, 1},
+    {"Midway Flower Pot 2 Site", DecorType::Pot, 1},
+    {"Far Park Lamp 1 Site", DecorType::Lamp, 2},
+    {"Far Park Lamp 2 Site", DecorType::Lamp, 2},
+    {"Far Park Lamp 3 Site", DecorType::Lamp, 2},
+    {"Far Park Lamp 4 Site", DecorType::Lamp, 2},
+    {"Far Park Lamp 5 Site", DecorType::Lamp, 2},
+    {"Far Park Lamp 6 Site", DecorType::Lamp, 2},
+    {"Far Park Lamp 7 Site", DecorType::Lamp, 2},
+    {"Far Park Lamp 8 Site", DecorType::Lamp, 2},
+    {"Far Park Flower Pot 1 Site", DecorType::Pot, 2},
+    {"Far Park Flower Pot 2 Site", DecorType::Pot, 2},
+    {"Far Park Flower Pot 3 Site", DecorType::Pot, 2},
+    {"Far Park Flower Pot 4 Site", DecorType::Pot, 2},
+    {"Far Park Bench 1 Site", DecorType::Bench, 2},
+    {"Far Park Bench 2 Site", DecorType::Bench, 2},
+    {"Far Park Bench 3 Site", DecorType::Bench, 2},
+    {"Far Park Bench 4 Site", DecorType::Bench, 2},
+    {"Park Gate Site", DecorType::Gate, -1},
+    {"Park Wall West 1 Site", DecorType::Wall, 3},
+    {"Park Wall West 2 Site", DecorType::Wall, 3},
+    {"Park Wall East 1 Site", DecorType::Wall, 3},
+    {"Park Wall East 2 Site", DecorType::Wall, 3},
 };
 
 }  // namespace
@@ -103,6 +150,11 @@ TEST_F(ParkLayoutTest, SceneNamesAreUniqueAndSaveKeysCannotCollide) {
     EXPECT_TRUE(fresh) << "key '" << key << "' of " << owner << " is also " << it->second;
   };
   for (std::string_view plain : prefs::kPlainKeys) claim(std::string(plain), "a plain key");
+  for (const auto& d : kDecorations) {
+    EXPECT_EQ(seen[d.site], 1) << d.site;
+    claim(prefs::SiteBuilt(d.site), d.site);
+    claim(prefs::RemainingCost(d.site), d.site);
+  }
   for (const auto& e : kPark) {
     claim(prefs::SiteBuilt(e.site), e.site);
     claim(prefs::RemainingCost(e.site), e.site);
@@ -164,6 +216,50 @@ TEST_F(ParkLayoutTest, SitesAndEstablishmentsCarryWhatThePlayerAndTheirCodeMeet)
     EXPECT_FALSE(dph->pathsToOn.empty());
     EXPECT_GE(est->GetComponentsInChildren<engine::MeshRenderer>(true).size(), 4u);
   }
+}
+
+TEST_F(ParkLayoutTest, DecorationSitesAreThereByNameWithTheirKindGroupAndDecoration) {
+  std::set<std::string> sites, want;
+  engine().ForEachObject([&](engine::GameObject& o) {
+    if (o.GetComponent<DecorationPropertyHandler>()) sites.insert(o.name());
+  });
+  for (const auto& d : kDecorations) want.insert(d.site);
+  EXPECT_EQ(sites, want);
+
+  std::map<DecorType, std::string> looks;
+  for (const auto& d : kDecorations) {
+    SCOPED_TRACE(d.site);
+    engine::GameObject* site = Object(d.site);
+    ASSERT_TRUE(site);
+    auto* handler = site->GetComponent<DecorationPropertyHandler>();
+    EXPECT_EQ(handler->decorType, d.type);
+    EXPECT_EQ(site->tag(), "decorationObj");
+    auto* trigger = site->GetComponent<engine::BoxCollider>();
+    ASSERT_TRUE(trigger);
+    EXPECT_TRUE(trigger->isTrigger);
+    EXPECT_EQ(trigger->reportLayers, 0u) << "the avatar's detector hears it; it hears no one";
+    if (d.group >= 0 && d.group < 3) {
+      EXPECT_EQ(site->parent(), gm().decorObjects[static_cast<std::size_t>(d.group)].get());
+    } else if (d.group < 0) {
+      EXPECT_EQ(ReferenceManager::Instance()->mainGate.get(), site);
+    }
+    // The decoration outlives its site, which switches itself off once built.
+    ASSERT_TRUE(handler->specificObject);
+    EXPECT_FALSE(handler->specificObject->IsChildOf(*site));
+    EXPECT_EQ(handler->specificObject->parent(), site->parent());
+    ASSERT_TRUE(handler->decorationCreation && handler->decortionSound);
+    std::string shape;
+    for (auto* part : handler->specificObject->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+      const auto c = part->sharedMaterial()->color();
+      shape += std::string(engine::MeshKindName(part->meshKind())) +
+               std::to_string(c.r + c.g * 3 + c.b * 9) + ";";
+    }
+    auto [it, fresh] = looks.emplace(d.type, shape);
+    EXPECT_TRUE(fresh || it->second == shape) << "differs from its kind";
+  }
+  std::set<std::string> distinct;
+  for (auto& [type, shape] : looks) distinct.insert(shape);
+  EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kDecorTypeCount)) << "a look per kind";
 }
 
 TEST_F(ParkLayoutTest, EveryKindHasALookOfItsOwn) {
