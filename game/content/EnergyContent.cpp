@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -148,6 +149,12 @@ void BuildEnergyContent(engine::Engine& engine, const GameAssets& assets, NamedO
     tank.exclamationCanvas =
         &BuildWarning(engine, est, LookTop(look) + 1.2f, menu::IsUtility(dph->propertyType));
     named[tank.exclamationCanvas->name()] = tank.exclamationCanvas.get();
+    // A refill's burst of fuel over the establishment.
+    auto& fx = engine.CreateObject(est.name() + " Fuel Up Effect", &est);
+    fx.transform().SetLocalPosition({0, LookTop(look), 0});
+    fx.AddComponent<engine::ParticleEffect>("fuel_up", 1.0f).startColor = {0.35f, 0.8f, 1, 0.9f};
+    fx.SetActive(false);
+    tank.fuelUpParticles = &fx;
   }
 }
 

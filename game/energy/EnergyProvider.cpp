@@ -308,6 +308,7 @@ engine::Routine EnergyProvider::FillFuelSlowly() {
     engine::Log::Error("refill of '" + gameObject().name() + "': " + e.what());
   }
   float step = 0;
+  SetActive(fuelUpParticles, false);  // restarts an effect still showing from the last refill
   SetActive(fuelUpParticles, true);
   if (auto* refs = ReferenceManager::Instance()) menu::Play(refs->refillSound);
 

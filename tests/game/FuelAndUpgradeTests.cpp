@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/QuillorAdManage.h"
 #include "game/building/DonePropertyHandler.h"
 #include "game/building/RidesUpgradeManager.h"
 #include "game/building/UpgradationAreaScript.h"
@@ -458,4 +459,24 @@ TEST_F(FuelTest, ASecondUpgradeCounterDestroysItself) {
   Frame();
   EXPECT_EQ(Object("Second Counter"), nullptr);
   EXPECT_EQ(RidesUpgradeManager::Instance(), first);
+}
+
+TEST_F(FuelTest, OpeningAfterAnUpgradePressShowsNoInterstitialClosingStillCan) {
+  BootWith({kRide});
+  auto* ads = QuillorAdManage::Instance();
+  ASSERT_TRUE(ads);
+  SetCash(1000);
+  gm().timeRemaining = 50;  // the countdown is near its end: a pause in play may show one
+  int shown = ads->showCount;
+  Pad().UpgradeAndEnergyMenuCall();
+  EXPECT_EQ(ads->showCount, shown + 1) << "opening the menu is a pause in play";
+  RunFor(6);  // the advert closes
+  shown = ads->showCount;
+  gm().timeRemaining = 50;
+  ASSERT_TRUE(ui().upgradeBtn->Click());
+  EXPECT_EQ(ads->showCount, shown) << "the menu refreshed after an upgrade shows none";
+  Pad().UpgradeAndEnergyMenuCall();
+  EXPECT_EQ(ads->showCount, shown);
+  ui().closeBtn->Click();
+  EXPECT_EQ(ads->showCount, shown + 1) << "closing still can";
 }
