@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -476,4 +477,38 @@ TEST_F(SimRunner, ARideLeftAloneRunsDryAndThePadBringsItBack) {
   EXPECT_NE(upgraded["files"]["RidesUpgradeJson"].get<std::string>().find(
                 R"({"currentUpgrade":1,"maxUpgrade":0})"),
             std::string::npos);
+}
+
+TEST_F(SimRunner, WithCashTheGateAndEveryLevelOneDecorationArePaidInAndStandBuiltAfterARestart) {
+  const std::vector<std::string> sites = {
+      "Park Gate Site",          "Entrance Flower Pot 1 Site", "Entrance Flower Pot 2 Site",
+      "Entrance Lamp 1 Site",    "Entrance Lamp 2 Site",       "Entrance Bench 1 Site",
+      "Entrance Bench 2 Site",   "Entrance Lamp 3 Site",       "Entrance Lamp 4 Site"};
+  std::string script = "wait 3\ncash 5000\n";
+  for (const std::string& site : sites)
+    script += "walk " + site + "\nwait " + (site == "Park Gate Site" ? "7" : "3") + "\n";
+  script += "dump paid\nrestart\nwait 1\n";
+  RunResult r = Script(script);
+  ASSERT_EQ(r.code, 0) << r.err;
+  for (const auto& walk : r.Where("event", "walk")) EXPECT_TRUE(walk["arrived"].get<bool>());
+
+  const auto paid = r.Where("dump", "paid").at(0);
+  // 250 for the gate, four lamps of 60, two pots of 40 and two benches of 90.
+  EXPECT_EQ(paid["balance"], 5000.0 - 250 - 4 * 60 - 2 * 40 - 2 * 90);
+  const auto final = r.Where("dump", "final").at(0);
+  std::map<std::string, nlohmann::json> decorations;
+  for (const auto& d : final["decorations"]) decorations[d["name"].get<std::string>()] = d;
+  for (const std::string& site : sites) {
+    SCOPED_TRACE(site);
+    EXPECT_TRUE(decorations[site]["built"].get<bool>());
+    EXPECT_FALSE(decorations[site]["active"].get<bool>()) << "a built site is gone at the start";
+  }
+  EXPECT_FALSE(decorations["Midway Lamp 1 Site"]["built"].get<bool>());
+  // Each built decoration reports its kind once at the start after the restart.
+  std::map<std::string, int> events;
+  for (const auto& e : r.Where("event", "analytics")) ++events[e["name"].get<std::string>()];
+  EXPECT_EQ(events["Decor_Gate_Created"], 1);
+  EXPECT_EQ(events["Decor_Lamp_Created"], 4);
+  EXPECT_EQ(events["Decor_Pot_Created"], 2);
+  EXPECT_EQ(events["Decor_Bench_Created"], 2);
 }
