@@ -137,6 +137,8 @@ void RewardFlow::GenCashAnim(GameManager& gm) {
         refs->cashSpawnPos ? refs->cashSpawnPos->GetComponent<engine::RectTransform>() : nullptr;
     if (rect && spawn) rect->anchoredPosition = spawn->anchoredPosition;
     burst.SetActive(true);
+    // Each note goes when it reaches the HUD; the empty bundle goes after the slowest has.
+    gm.engine().Destroy(burst, kCashBurstLifetime);
     for (engine::GameObject* note : burst.children()) {
       auto* mover = note->GetComponent<MoveSimpleUIElement>();
       if (!mover) continue;

@@ -18,6 +18,7 @@ class RewardFlow {
   static constexpr int kTreasureBoxKind = 1;
   static constexpr int kMoneyBagKind = 2;
   static constexpr int kAxeCount = 3;
+  static constexpr float kCashBurstLifetime = 3;
 
   // The cash of every reward offer: 500 at park level 0, 100 more a level, 1000 from level 5.
   static float GetRewardCashAmount(int gameLevel);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -511,4 +512,50 @@ TEST_F(SimRunner, WithCashTheGateAndEveryLevelOneDecorationArePaidInAndStandBuil
   EXPECT_EQ(events["Decor_Lamp_Created"], 4);
   EXPECT_EQ(events["Decor_Pot_Created"], 2);
   EXPECT_EQ(events["Decor_Bench_Created"], 2);
+}
+
+TEST_F(SimRunner, AFreshParkOffersAMoneyBagAndItsVideoPaysFiveHundred) {
+  RunResult r = Script(
+      "wait 70\n"
+      "dump seventy\n"
+      "ad manual\n"
+      "walk Level 1 Money Bag\n"
+      "wait 2\n"
+      "dump offer\n"
+      "press Money Bag Watch Button\n"
+      "ad rewarded earn\n"
+      "ad rewarded close\n"
+      "frames 2\n"
+      "dump gift\n"
+      "press Gift Cash Claim Button\n"
+      "wait 3\n"
+      "ad rewarded load-ok\n"
+      "frames 1\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto seventy = r.Where("dump", "seventy").at(0)["rewards"]["objects"];
+  EXPECT_TRUE(std::any_of(seventy.begin(), seventy.end(), [](const nlohmann::json& o) {
+    return o["name"] == "Level 1 Money Bag" && o["active"] == true;
+  }));
+  const auto offer = r.Where("dump", "offer").at(0)["rewards"]["offer"];
+  EXPECT_EQ(offer["kind"], "MoneyBag");
+  EXPECT_EQ(offer["watchInteractable"], true);
+  const auto gift = r.Where("dump", "gift").at(0);
+  EXPECT_EQ(gift["rewards"]["giftCashPanel"]["active"], true);
+  EXPECT_EQ(gift["rewards"]["giftCashPanel"]["text"], "500");
+  EXPECT_EQ(gift["ads"]["rewarded"], false) << "the next video is on its way";
+  const auto final = r.Where("dump", "final").at(0);
+  EXPECT_EQ(final["balance"], 500);
+  EXPECT_EQ(final["cashText"], "500");
+  EXPECT_EQ(final["rewards"]["giftCashPanel"]["active"], false);
+  EXPECT_EQ(final["ads"]["rewarded"], true);
+  for (const auto& p : r.Where("event", "press")) EXPECT_EQ(p["pressed"], true) << p.dump();
+}
+
+TEST_F(SimRunner, TenMinutesOfPlayShowMoreThanOneInterstitial) {
+  RunResult r = Script("wait 600\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  int shows = 0;
+  for (const auto& l : r.Where("event", "ad")) shows += l["what"] == "interstitial show";
+  EXPECT_GE(shows, 2) << "each closed interstitial is followed by a fresh one";
+  EXPECT_EQ(r.Where("dump", "final").at(0)["ads"]["interstitialsShown"], shows);
 }
