@@ -62,15 +62,16 @@ void RewardFlow::ShowReward(GameManager& gm) {
     SetActive(ui->treaseBoxUI, false);
   }
   ShowRewardKind(gm, gm.engine().prefs().GetInt(GameManager::RewardTypePref));
-  // The reward object stood at goes in, which frees its placement point.
+  // The reward object stood at goes in, which frees its placement point. It is forgotten too:
+  // a later video (the out-of-cash panel's) must not take in the same object, put out again.
   if (gm.currentRewardObject) {
-    if (engine::GameObject* container = gm.currentRewardObject->parent())
-      container->SetActive(false);
-    if (auto* reward = gm.currentRewardObject ? gm.currentRewardObject->GetComponent<RewardObject>()
-                                              : nullptr) {
+    engine::GameObject& holder = *gm.currentRewardObject;
+    gm.currentRewardObject = nullptr;
+    if (auto* reward = holder.GetComponent<RewardObject>()) {
       reward->isActive = false;
       reward->poseIndexOfRewardObject = -1;
     }
+    if (engine::GameObject* container = holder.parent()) container->SetActive(false);
   }
 }
 

@@ -131,6 +131,14 @@ TEST_F(RewardTest, MoneyBagVideoPaysTheRewardAmountWithACountUp) {
   EXPECT_TRUE(ui().CashAnimObjectGenerated->children().empty()) << "every note reached the HUD";
   RunFor(0.5);
   EXPECT_EQ(ui().cashText->text(), "500");
+
+  // A later video (the out-of-cash panel's) leaves the bag, out again by then, where it is.
+  Object("Level 1 Reward Region")->GetComponent<AdRegionChecker>()->ActiveCash();
+  ASSERT_TRUE(Object("Level 1 Money Bag")->activeSelf());
+  prefs().SetInt("RewardTypePref", 2);
+  gm().ShowReward();
+  EXPECT_TRUE(Object("Level 1 Money Bag")->activeSelf());
+  EXPECT_TRUE(Reward("Level 1 Money Bag").isActive);
 }
 
 TEST_F(RewardTest, RewardAmountFollowsTheParkLevel) {
