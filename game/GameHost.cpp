@@ -10,6 +10,7 @@
 #include "game/content/GameAssets.h"
 #include "game/content/GameScenes.h"
 #include "game/core/CoreStateDump.h"
+#include "game/core/LevelStateDump.h"
 #include "game/energy/EnergyStateDump.h"
 #include "game/persistence/StorageStateDump.h"
 #include "game/player/PlayerStateDump.h"
@@ -37,6 +38,7 @@ GameHost::GameHost(GameHostOptions options)
   RegisterGameScenes(*engine_, assets_);
 
   dump_.Add(std::make_unique<CoreStateDump>());
+  dump_.Add(std::make_unique<LevelStateDump>());
   dump_.Add(std::make_unique<PlayerStateDump>());
   dump_.Add(std::make_unique<BuildingStateDump>());
   dump_.Add(std::make_unique<DecorationStateDump>());

@@ -19,6 +19,7 @@
 #include "game/cash/CollectionAreaScript.h"
 #include "game/core/GameManager.h"
 #include "game/core/ReferenceManager.h"
+#include "game/core/TaskList.h"
 #include "game/energy/EnergyProvider.h"
 #include "game/persistence/PrefKeys.h"
 #include "game/player/CameraFollowScript.h"
@@ -30,16 +31,9 @@ namespace fairground {
 
 namespace {
 
-// ---- Calls into parts of the park that come later. Each is the one place to fill in.
-
-// Task list: queue an upgrade task in front of the first create or fuel task.
-void AddUpgradeTaskOnCreation(GameManager&, const std::string& /*name*/, int /*level*/) {}
-// Task list: rebuild the HUD's task slots after `waitTime`.
-void ShowTasks(GameManager&, float /*waitTime*/) {}
-// Task list: the side list of establishments below the park level's target.
-void AddUpgradeTask(GameManager&, const std::string& /*prefName*/) {}
-// Level progression: the assessment the game manager runs once per call.
-void AssessLevel(GameManager& gm) { gm.StartCoroutine(gm.AssessingLevelCo()); }
+void ShowTasks(GameManager& gm, float waitTime) {
+  gm.StartCoroutine(gm.ShowNotifications(waitTime));
+}
 // Upgrade counters: one more qualifying upgrade in the current park level, saved.
 void CountLevelUpgrade() {
   if (RidesUpgradeManager* counters = RidesUpgradeManager::Instance())
@@ -126,7 +120,7 @@ void DonePropertyHandler::OnEnable() {
   }
   if (!atTarget && gm && propertyCategory != EstablishmentCategory::Stand &&
       propertyCategory != EstablishmentCategory::Cart)
-    AddUpgradeTask(*gm, prefName);
+    gm->AddUpradeNotificationInList(prefName);
 
   if (gm && gm->upgradationDataObject) {
     const UpgradationData& row = gm->upgradationDataObject->Row(enumNumber);
@@ -146,7 +140,7 @@ void DonePropertyHandler::OnEnable() {
   currentUpgradeCost = profitPerVisitor * static_cast<float>(currentPropertyLevel + 10);
 
   UpdateStaticCount();
-  if (gm) AssessLevel(*gm);
+  if (gm) gm->AssessLevelCall();
 
   for (auto& path : pathsToOn)
     if (path) path->SetActive(true);
@@ -247,30 +241,20 @@ void DonePropertyHandler::StopCashGenerationSound() {
 void DonePropertyHandler::RemoveNotificationFromTaskList() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
-  auto& tasks = gm->notificationsTaskList;
-  for (auto it = tasks.begin(); it != tasks.end(); ++it) {
-    if (it->data != gameObject().name() || it->id != 1) continue;
-    tasks.erase(it);
-    if (AnalyticsReporter* reporter = AnalyticsReporter::Instance())
-      reporter->ReportEvent(std::to_string(rideNumber) + "_Created");
-    if (!CheckPropertyCategory())
-      AddUpgradeTaskOnCreation(*gm, gameObject().name(), currentPropertyLevel);
-    ShowTasks(*gm, 1);
-    return;
-  }
+  if (!gm->tasks().RemoveTask(TaskList::kCreate, gameObject().name())) return;
+  if (AnalyticsReporter* reporter = AnalyticsReporter::Instance())
+    reporter->ReportEvent(std::to_string(rideNumber) + "_Created");
+  if (!CheckPropertyCategory())
+    gm->StartCoroutine(
+        gm->AddUpradeNotficationAtCrreationOfNewRide(gameObject().name(), currentPropertyLevel));
+  ShowTasks(*gm, 1);
 }
 
 void DonePropertyHandler::RemoveUpgradeNotificationFromTaskList(const std::string&) {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
   const std::string name = prefName.substr(0, prefName.size() >= 7 ? prefName.size() - 7 : 0);
-  auto& tasks = gm->notificationsTaskList;
-  for (auto it = tasks.begin(); it != tasks.end(); ++it) {
-    if (it->data != name || it->id != 2) continue;
-    tasks.erase(it);
-    ShowTasks(*gm, 1);
-    return;
-  }
+  if (gm->tasks().RemoveTask(TaskList::kUpgrade, name)) ShowTasks(*gm, 1);
 }
 
 bool DonePropertyHandler::CheckAlreadyUpgradedRides() const {
@@ -297,29 +281,22 @@ void DonePropertyHandler::UpdateStaticCount() {
   switch (propertyCategory) {
     case EstablishmentCategory::JuniorRide:
       open({0});
-      ++gm->juniorCount;
       break;
     case EstablishmentCategory::FamilyRide:
       open({0, 1, 2});
-      ++gm->familyCount;
       break;
     case EstablishmentCategory::ThrillerRide:
       open({0, 1, 2, 3, 4});
-      ++gm->thrillerCount;
       break;
     case EstablishmentCategory::Stand:
-      open({0, 1});
-      ++gm->standCount;
-      break;
     case EstablishmentCategory::Cart:
       open({0, 1});
-      ++gm->cartCount;
       break;
     case EstablishmentCategory::Bistro:
       open({0, 1, 2, 3});
-      ++gm->bistroCount;
       break;
   }
+  gm->CountEstablishment(propertyCategory);
 }
 
 void DonePropertyHandler::PropertyUpgradeCalled() {
@@ -330,8 +307,7 @@ void DonePropertyHandler::PropertyUpgradeCalled() {
   if (!gm || currentPropertyLevel < gm->gameLevel + 1) return;
 
   RemoveUpgradeNotificationFromTaskList(prefName);
-  if (!CheckAlreadyUpgradedRides()) {
-    gm->currentLevelUpgradedRides.push_back(prefs::Machine(gameObject().name()));
+  if (gm->CountUpgradedInLevel(prefs::Machine(gameObject().name()))) {
     CountLevelUpgrade();
     if (AnalyticsReporter* reporter = AnalyticsReporter::Instance())
       reporter->ReportEvent(std::to_string(rideNumber) + "_Upgrade_" +
@@ -341,7 +317,7 @@ void DonePropertyHandler::PropertyUpgradeCalled() {
     inceaseSatisfaction = true;
     AddSatisfaction(3);
   }
-  AssessLevel(*gm);
+  gm->AssessLevelCall();
 }
 
 std::string DonePropertyHandler::GetStringTime() const {

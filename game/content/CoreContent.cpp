@@ -20,6 +20,7 @@
 #include "game/core/GameTags.h"
 #include "game/core/ReferenceManager.h"
 #include "game/core/SceneNames.h"
+#include "game/core/TaskList.h"
 #include "game/core/UIManager.h"
 #include "game/persistence/DataManager.h"
 #include "game/player/CameraFollowScript.h"
@@ -27,6 +28,7 @@
 #include "game/services/NotificationSchedule.h"
 #include "game/services/ReviewManagerHandle.h"
 #include "game/services/SocialSdkInitializer.h"
+#include "game/ui/LevelUpPanelHandler.h"
 
 namespace fairground {
 
@@ -123,6 +125,11 @@ void BuildCoreContent(engine::Engine& engine, const GameAssets& assets, NamedObj
   ui.totalCustomersText = Get<engine::Text>(named, "Visitors Text");
   ui.timeText = Get<engine::Text>(named, "Ad Notice Text");
   ui.bg = Get<engine::Image>(named, "Input Blocker");
+  ui.LevelUpPanel = &NamedObject(named, "Level Up Panel");
+  ui.LevelUpPanel->AddComponent<LevelUpPanelHandler>().levelUpText =
+      Get<engine::Text>(named, "Level Up Panel Text");
+  for (int k = 1; k <= TaskList::kSlots; ++k)
+    ui.showNotifications.emplace_back(&NamedObject(named, "Task Slot " + std::to_string(k)));
 
   auto& refs =
       engine.CreateObject(names::kReferenceManager, &managers).AddComponent<ReferenceManager>();

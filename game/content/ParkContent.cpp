@@ -260,7 +260,8 @@ class ParkBuilder {
     Slab(siteName + " Pad", &site, {0, 0.02f, 0}, JsonVec3(cfg.at("padSize")),
          {0.95f, 0.85f, 0.3f, 1}, false);
     pb.payPoint = &Make(siteName + " Pay Point", &site);  // where the player stands to pay
-    site.SetActive(level == 0);
+    // Off until the game manager's first frame unlocks the sites of the levels reached.
+    site.SetActive(false);
 
     gm_.AllDPH.emplace_back(&dph);
     gm_.CreationRides(level).emplace_back(&est);

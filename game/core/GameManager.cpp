@@ -10,11 +10,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/QuillorAdManage.h"
-#include "game/building/DecorationUnlocks.h"
 #include "game/building/DonePropertyHandler.h"
 #include "game/core/ConstantsManager.h"
+#include "game/core/GameTypes.h"
+#include "game/core/LevelProgression.h"
 #include "game/core/ParkIndicators.h"
 #include "game/core/ReferenceManager.h"
+#include "game/core/TaskList.h"
 #include "game/core/UIManager.h"
 #include "game/energy/EnergyProvider.h"
 #include "game/persistence/PrefKeys.h"
@@ -34,7 +36,10 @@ CameraFollowScript* FollowCamera() {
 }
 }  // namespace
 
-GameManager::GameManager() : indicators_(std::make_unique<ParkIndicators>(*this)) {}
+GameManager::GameManager()
+    : indicators_(std::make_unique<ParkIndicators>(*this)),
+      levels_(std::make_unique<LevelProgression>(*this)),
+      tasks_(std::make_unique<TaskList>(*this)) {}
 GameManager::~GameManager() = default;
 
 GameManager::Objs& GameManager::CreationRides(int level) {
@@ -240,33 +245,75 @@ void GameManager::GetBack() {
   follow->changeAngle = 3;
 }
 
-// ---- filled in by level progression, the task list, rewards and the indicators
+// ---- park levels
 
-engine::Routine GameManager::AssessingLevelCo() {
-  // Until level progression lands, its silent update at the start of the scene (after its two
-  // tenths of a second) switches on what level 1 unlocks of the decorations, once; the build
-  // sites of level 1 are still on from the scene's build.
-  co_await engine::Wait(0.2);
-  if (allInitiated || levelOneDecorUnlocked_) co_return;
-  levelOneDecorUnlocked_ = true;
-  UnlockDecorationStage(*this, 0);
+void GameManager::AssessLevelCall() { StartCoroutine(AssessingLevelCo()); }
+
+engine::Routine GameManager::AssessingLevelCo() { return levels_->AssessingLevelCo(); }
+
+void GameManager::UnlockedBases(int levelNumber) { levels_->UnlockedBases(levelNumber); }
+
+engine::Routine GameManager::CheckLevelUnlockedOrNot() {
+  return levels_->CheckLevelUnlockedOrNot();
 }
 
-engine::Routine GameManager::ManageNotificationsTaskListOnLevelUp(int) { co_return; }
+int GameManager::CalculateCurrentLevelUpgradeCount() const {
+  return LevelProgression::CalculateCurrentLevelUpgradeCount(gameLevel);
+}
 
-engine::Routine GameManager::ShowNotifications(float) { co_return; }
+void GameManager::DummyCall() { levels_->DummyCall(); }
+
+void GameManager::CountEstablishment(EstablishmentCategory category) {
+  switch (category) {
+    case EstablishmentCategory::JuniorRide:
+      ++juniorCount;
+      break;
+    case EstablishmentCategory::FamilyRide:
+      ++familyCount;
+      break;
+    case EstablishmentCategory::ThrillerRide:
+      ++thrillerCount;
+      break;
+    case EstablishmentCategory::Stand:
+      ++standCount;
+      break;
+    case EstablishmentCategory::Cart:
+      ++cartCount;
+      break;
+    case EstablishmentCategory::Bistro:
+      ++bistroCount;
+      break;
+  }
+}
+
+bool GameManager::CountUpgradedInLevel(const std::string& prefName) {
+  auto& done = currentLevelUpgradedRides;
+  if (std::find(done.begin(), done.end(), prefName) != done.end()) return false;
+  done.push_back(prefName);
+  return true;
+}
+
+// ---- the task list
+
+engine::Routine GameManager::ManageNotificationsTaskListOnLevelUp(int waitTime) {
+  return tasks_->ManageNotificationsTaskListOnLevelUp(waitTime);
+}
 
 void GameManager::AddOutOFFuelNotificationInList(const std::string& data) {
-  auto listed = [&](const std::vector<Notifications>& list, bool anyKind) {
-    return std::any_of(list.begin(), list.end(), [&](const Notifications& n) {
-      return n.data == data && (anyKind || n.id == 3);
-    });
-  };
-  if (!listed(notificationsTaskList, false)) {
-    notificationsTaskList.push_back({3, data, 0, false});
-    if (allInitiated) StartCoroutine(ShowNotifications(1));
-  }
-  if (!listed(outOfFuelNotifications, true)) outOfFuelNotifications.push_back({3, data, 0, false});
+  tasks_->AddOutOFFuelNotificationInList(data);
+}
+
+void GameManager::AddUpradeNotificationInList(const std::string& data) {
+  tasks_->AddUpradeNotificationInList(data);
+}
+
+engine::Routine GameManager::AddUpradeNotficationAtCrreationOfNewRide(const std::string& data,
+                                                                       int currentUpgradeLevel) {
+  return tasks_->AddUpradeNotficationAtCrreationOfNewRide(data, currentUpgradeLevel);
+}
+
+engine::Routine GameManager::ShowNotifications(float waitTime) {
+  return tasks_->ShowNotifications(waitTime);
 }
 
 engine::Routine GameManager::CheckNumberOfCustomersCoAndSatisfaction() {
@@ -301,6 +348,7 @@ bool GameManager::CallOperation(std::string_view name, bool probeOnly) {
       {"ShowAdForCashBox", &GameManager::ShowAdForCashBox},
       {"GiveCashReward", &GameManager::GiveCashReward},
       {"ClaimAxeReward", &GameManager::ClaimAxeReward},
+      {"DummyCall", &GameManager::DummyCall},
   };
   return engine::DispatchOperation(this, name, ops, probeOnly);
 }

@@ -22,7 +22,10 @@ class AudioSource;
 namespace fairground {
 
 class DonePropertyHandler;
+class LevelProgression;
 class ParkIndicators;
+class TaskList;
+enum class EstablishmentCategory : int;
 class UpgradationDataObject;
 class DecorationUpgradationData;
 
@@ -100,14 +103,25 @@ class GameManager : public engine::Singleton<GameManager> {
   void CamGoUpForSomeTimeAnim();
   void GetBack();
 
-  // The operations that come with level progression, the task list, rewards and the park
-  // indicators. Until those land they keep the start-up sequence's calls in place.
+  // Park levels and unlocking (LevelProgression holds their rules).
+  void AssessLevelCall();
   engine::Routine AssessingLevelCo();
-  engine::Routine ManageNotificationsTaskListOnLevelUp(int level);
-  // An out-of-fuel task (kind 3) for `data`, unless one is listed; the side list keeps one too.
+  void UnlockedBases(int levelNumber);
+  engine::Routine CheckLevelUnlockedOrNot();
+  int CalculateCurrentLevelUpgradeCount() const;
+  void DummyCall();
+  // A newly shown establishment of `category` counts towards the level goals.
+  void CountEstablishment(EstablishmentCategory category);
+  // Records `prefName` as upgraded in this park level; false when it already was.
+  bool CountUpgradedInLevel(const std::string& prefName);
+  // The task list (TaskList holds its rules).
+  engine::Routine ManageNotificationsTaskListOnLevelUp(int waitTime);
   void AddOutOFFuelNotificationInList(const std::string& data);
-  // Rebuilds the HUD task slots after `waitTime`.
+  void AddUpradeNotificationInList(const std::string& data);
+  engine::Routine AddUpradeNotficationAtCrreationOfNewRide(const std::string& data,
+                                                            int currentUpgradeLevel);
   engine::Routine ShowNotifications(float waitTime);
+  TaskList& tasks() { return *tasks_; }
   // The park indicators and the walk-in waiting lists (ParkIndicators holds their rules).
   engine::Routine CheckNumberOfCustomersCoAndSatisfaction();
   void UpdateSatisfactionText();
@@ -134,8 +148,11 @@ class GameManager : public engine::Singleton<GameManager> {
   ~GameManager() override;
 
  private:
+  friend class LevelProgression;  // opens a new start-up window at a level-up
+
   std::unique_ptr<ParkIndicators> indicators_;
-  bool levelOneDecorUnlocked_ = false;  // until level progression unlocks by stage
+  std::unique_ptr<LevelProgression> levels_;
+  std::unique_ptr<TaskList> tasks_;
 
   engine::Routine ActivePlayerAfterDelay();
   engine::Routine StartNotificationAnimation();

@@ -18,6 +18,7 @@
 #include "game/core/CashFormat.h"
 #include "game/core/EconomyManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/TaskList.h"
 #include "game/core/ReferenceManager.h"
 #include "game/core/UIManager.h"
 #include "game/energy/MenuCalls.h"
@@ -286,11 +287,7 @@ void EnergyProvider::PurchaseFuel() {
 void EnergyProvider::RemoveNotificationFromTaskListAfterRefillingFuel(const std::string& rideName) {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
-  auto& tasks = gm->notificationsTaskList;
-  auto it = std::find_if(tasks.begin(), tasks.end(),
-                         [&](const Notifications& n) { return n.data == rideName && n.id == 3; });
-  if (it == tasks.end()) return;
-  tasks.erase(it);
+  if (!gm->tasks().RemoveTask(TaskList::kOutOfFuel, rideName)) return;
   gm->StartCoroutine(gm->ShowNotifications(1));
   isOutOfFuel = _ECH && _ECH->outOfFuel;
 }
@@ -298,12 +295,7 @@ void EnergyProvider::RemoveNotificationFromTaskListAfterRefillingFuel(const std:
 engine::Routine EnergyProvider::FillFuelSlowly() {
   try {
     RemoveNotificationFromTaskListAfterRefillingFuel(RideName());
-    if (GameManager* gm = GameManager::Instance()) {
-      auto& side = gm->outOfFuelNotifications;
-      auto it = std::find_if(side.begin(), side.end(),
-                             [&](const Notifications& n) { return n.data == RideName(); });
-      if (it != side.end()) side.erase(it);
-    }
+    if (GameManager* gm = GameManager::Instance()) gm->tasks().RemoveOutOfFuelEntry(RideName());
   } catch (const std::exception& e) {
     engine::Log::Error("refill of '" + gameObject().name() + "': " + e.what());
   }

@@ -203,6 +203,11 @@ TEST_F(EstablishmentTest, UpgradesCountOncePerParkLevelAndStopAtTheCap) {
   DonePropertyHandler& d = Dph();
   gm().maxUpgradeLevelNow = 10;
   gm().notificationsTaskList.push_back({2, kRide, 1, false});
+  auto upgradeTasks = [&] {
+    const auto& tasks = gm().notificationsTaskList;
+    return std::count_if(tasks.begin(), tasks.end(),
+                         [](const Notifications& n) { return n.id == 2 && n.data == kRide; });
+  };
   const int satisfaction = gm().satisfactionLevel;
 
   d.PropertyUpgradeCalled();
@@ -210,7 +215,7 @@ TEST_F(EstablishmentTest, UpgradesCountOncePerParkLevelAndStopAtTheCap) {
   EXPECT_EQ(d.currentPropertyLevel, 3);
   EXPECT_EQ(prefs().GetInt("Joystick ArcadeupgradationLevel"), 3);
   EXPECT_EQ(gm().currentLevelUpgradedRides, std::vector<std::string>{"Joystick ArcadeMachine"});
-  EXPECT_TRUE(gm().notificationsTaskList.empty());
+  EXPECT_EQ(upgradeTasks(), 0);
   EXPECT_EQ(gm().satisfactionLevel, satisfaction + 3);
   auto events = Analytics();
   EXPECT_EQ(std::count(events.begin(), events.end(), "1_Upgrade_2"), 1);
@@ -226,6 +231,7 @@ TEST_F(EstablishmentTest, LevelIsRestoredAtTheNextStart) {
     e.prefs().SetInt(kSite, 1);
     e.prefs().SetInt("Joystick ArcadeupgradationLevel", 4);
   });
+  RunPastUnlock();
   DonePropertyHandler& d = Dph();
   EXPECT_EQ(d.currentPropertyLevel, 4);
   const auto& row = gm().upgradationDataObject->Row(PropertyType::JoystickArcade);
@@ -246,6 +252,7 @@ TEST_F(EstablishmentTest, ReturningPlayerBonusNeedsMoreThanFiveMinutesAway) {
     RunFor(1);
     EXPECT_EQ(Dph().cashProduced, 0) << "no bonus on the first start";
     Restart([&](engine::Engine&) { wallClock_.Advance(c.away); });
+    RunPastUnlock();
     EXPECT_EQ(prefs().GetInt("Joystick ArcadeMachine"), 2);
     DonePropertyHandler& d = Dph();
     const float perMinute = d.profitPerVisitor * (d.visitorPerMinute + 0.2f);

@@ -37,11 +37,18 @@ class BuildingSiteTest : public GameFixture {
     return dynamic_cast<engine::RecordingHaptics&>(services().haptics()).played;
   }
   std::vector<std::string> Analytics() { return services().localAnalytics()->events(); }
+  int CreateTasks() {
+    const auto& tasks = GameManager::Instance()->notificationsTaskList;
+    return static_cast<int>(std::count_if(tasks.begin(), tasks.end(), [](const Notifications& n) {
+      return n.id == 1 && n.data == kRide;
+    }));
+  }
 };
 
 TEST_F(BuildingSiteTest, NewSiteShowsItsFullCostAfterATenthOfASecond) {
   Boot();
   PropertyBase& site = Site();
+  ASSERT_TRUE(RunUntil(60, [&] { return site.gameObject().activeSelf(); })) << "unlocked";
   const float cost = static_cast<float>(FullCost(PropertyType::JoystickArcade));
   EXPECT_EQ(site.buildCost, cost);
   EXPECT_EQ(site.buildCostTemp, cost);
@@ -79,7 +86,7 @@ TEST_F(BuildingSiteTest, PayingTheLastCashBuildsTheEstablishment) {
   ASSERT_NE(panel, nullptr);
   auto* burst = ReferenceManager::Instance()->sphereBurst->GetComponent<engine::ParticleEffect>();
   const auto bursts = burst->playCount();
-  GameManager::Instance()->notificationsTaskList.push_back({1, kRide, 0, false});
+  ASSERT_EQ(CreateTasks(), 1) << "a fresh park asks for it";
 
   // A payment of 15 with 10 left completes the site; the excess is not given back.
   site.buildCost = 10;
@@ -92,7 +99,7 @@ TEST_F(BuildingSiteTest, PayingTheLastCashBuildsTheEstablishment) {
   EXPECT_TRUE(Object(kRide)->activeInHierarchy());
   EXPECT_GT(burst->playCount(), bursts);
   EXPECT_LT(engine::Distance(burst->transform().position(), site.transform().position()), 1e-4f);
-  EXPECT_TRUE(GameManager::Instance()->notificationsTaskList.empty()) << "the create task left";
+  EXPECT_EQ(CreateTasks(), 0) << "the create task left";
   const auto events = Analytics();
   EXPECT_EQ(std::count(events.begin(), events.end(), "1_Created"), 1);
 }
@@ -102,21 +109,23 @@ TEST_F(BuildingSiteTest, BuildingWithoutAnAnalyticsReporterStillBuilds) {
   RunFor(3);
   engine().Destroy(*Object("Analytics"));
   Frame();
-  GameManager::Instance()->notificationsTaskList.push_back({1, kRide, 0, false});
+  ASSERT_EQ(CreateTasks(), 1);
   Site().buildCost = 0;
   Site().CheckBuildStatus();
   Frame();
   EXPECT_TRUE(Object(kRide)->activeInHierarchy());
-  EXPECT_TRUE(GameManager::Instance()->notificationsTaskList.empty());
+  EXPECT_EQ(CreateTasks(), 0);
 }
 
 TEST_F(BuildingSiteTest, BuiltSiteTurnsIntoItsEstablishmentAtTheNextStart) {
   Boot();
-  Frame();
+  RunPastUnlock();
   Site().buildCost = 0;
   Site().CheckBuildStatus();
   Restart();
-  // Replaced while the scene woke, before any frame ran.
+  EXPECT_FALSE(Object(kRide)->activeSelf()) << "sites and establishments wait for the unlock";
+  RunPastUnlock();
+  // Replaced as its level unlocked it.
   EXPECT_FALSE(Object(kSite)->activeSelf());
   EXPECT_TRUE(Object(kRide)->activeInHierarchy());
   auto haptics = Haptics();
@@ -131,6 +140,7 @@ TEST_F(BuildingSiteTest, BuiltSiteTurnsIntoItsEstablishmentAtTheNextStart) {
 TEST_F(BuildingSiteTest, ActivatingASiteAgainStartsItsPaymentOverAndKeepsThePanel) {
   // What the tree lock does when the last tree on the site is cut.
   Boot();
+  RunPastUnlock();
   RunFor(0.2);
   PropertyBase& site = Site();
   engine::GameObject* panel = site.instantiatedCanvasObj.get();
@@ -148,6 +158,7 @@ TEST_F(BuildingSiteTest, CashPaidIntoAnUnfinishedSiteStaysPaidAfterAQuitOrACrash
   for (const bool quit : {true, false}) {
     SCOPED_TRACE(quit ? "quit" : "crash");
     Boot();
+    RunPastUnlock();
     RunFor(0.2);
     const float full = static_cast<float>(FullCost(PropertyType::JoystickArcade));
     // Two payments, as the detector makes them: take the cash, then ask the site.
@@ -160,6 +171,7 @@ TEST_F(BuildingSiteTest, CashPaidIntoAnUnfinishedSiteStaysPaidAfterAQuitOrACrash
     }
     Drop();
     Boot();
+    RunPastUnlock();
     RunFor(0.2);
     EXPECT_EQ(Site().buildCost, full - 150);
     EXPECT_EQ(Site().buildCostTemp, full) << "the progress bar still measures the whole cost";
@@ -179,6 +191,7 @@ TEST_F(BuildingSiteTest, CashPaidIntoAnUnfinishedSiteStaysPaidAfterAQuitOrACrash
     e.prefs().SetInt(kSite, 1);
     e.prefs().SetFloat(key, 20);
   });
+  RunPastUnlock();
   EXPECT_TRUE(Object(kRide)->activeInHierarchy());
   EXPECT_FALSE(prefs().HasKey(key));
 }
@@ -186,6 +199,7 @@ TEST_F(BuildingSiteTest, CashPaidIntoAnUnfinishedSiteStaysPaidAfterAQuitOrACrash
 TEST_F(BuildingSiteTest, RenamedSiteIsUnbuiltAgain) {
   // Built state is keyed by the site's scene name, so names are part of the save format.
   Boot([](engine::Engine& e) { e.prefs().SetInt("Joystick Arcade Site (old)", 1); });
+  RunPastUnlock();
   EXPECT_TRUE(Object(kSite)->activeInHierarchy());
   EXPECT_FALSE(Object(kRide)->activeSelf());
 }

@@ -75,6 +75,9 @@ class GameFixture : public ::testing::Test {
     engine_->Step(kFrame);
     wallClock_.Advance(kFrame);
   }
+  // Past the game manager's first frame and its first level assessment, which switch on the
+  // build sites of the levels reached (0.2 s in), and restored establishments with them.
+  void RunPastUnlock() { RunFor(0.3); }
   void RunFor(double seconds) {
     auto frames = static_cast<long>(seconds / kFrame + 0.5);
     for (long i = 0; i < frames; ++i) Frame();

@@ -179,8 +179,8 @@ TEST_F(ParkLayoutTest, SitesAndEstablishmentsCarryWhatThePlayerAndTheirCodeMeet)
     engine::GameObject* site = Object(e.site);
     engine::GameObject* est = Object(e.establishment);
     ASSERT_TRUE(site && est);
-    // A level-1 site whose establishment is not built stays a site; the rest wait for unlocking.
-    EXPECT_EQ(site->activeSelf(), e.level == 0);
+    // Every site waits for the game manager to unlock it.
+    EXPECT_FALSE(site->activeSelf());
     EXPECT_FALSE(est->activeSelf());
     EXPECT_EQ(site->tag(), "propertyBase");
     auto* trigger = site->GetComponent<engine::BoxCollider>();

@@ -30,6 +30,10 @@ class PlayerScene : public GameFixture {
       std::filesystem::create_directories(dir_);
     }
     Boot([level](engine::Engine& e) { e.prefs().SetInt("levelNumber", level); });
+    // Nothing is built here, so the first level assessment records level 0; the level asked
+    // for is stored again before the avatar starts (2.5 s in).
+    RunPastUnlock();
+    prefs().SetInt("levelNumber", level);
     auto& ground = engine().CreateObject("Test Ground");
     ground.transform().SetPosition({0, -0.5f, 0});
     ground.AddComponent<engine::BoxCollider>().size = {400, 1, 400};

@@ -363,12 +363,12 @@ TEST_F(VisitorsTest, SatisfactionShowsPercentFirstThenTheNumberAndKeepsRestoredE
   EXPECT_EQ(text.text(), "5");
   EXPECT_EQ(gm().satisfactionLevel, 5);
 
-  // Built before, restored as the scene loads: its share counts again, with the point for a
-  // stored level at the park level's target.
+  // Built before, restored as its level unlocks it after the first frame: its share counts
+  // again, with the point for a stored level at the park level's target.
   Restart();
   RunFor(1);
   EXPECT_EQ(gm().satisfactionLevel, 5 + 1);
-  EXPECT_EQ(UIManager::Instance()->satisfactionText->text(), "6 %");
+  EXPECT_EQ(UIManager::Instance()->satisfactionText->text(), "6");
 }
 
 TEST_F(VisitorsTest, AFullRideOutOfFuelHoldsItsSeatedVisitorsAndStartsWithinASecondOfFuel) {

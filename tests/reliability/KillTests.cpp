@@ -162,8 +162,9 @@ TEST(KillTest, AParkKilledAtAnyMomentComesBackWithEverythingItReported) {
       EXPECT_EQ(run.Wait(), 128 + SIGKILL);
     }
 
-    // The next start: the store opens as it was and the run saves everything.
-    RunnerProcess again(dir.path(), "frames 1\n");
+    // The next start: the store opens as it was and the run saves everything (run on past
+    // the first level assessment, which switches the sites on).
+    RunnerProcess again(dir.path(), "wait 0.5\n");
     const std::vector<json> lines = again.ReadAll();
     EXPECT_EQ(again.Wait(), 0) << "some save failed after the restart";
     ASSERT_FALSE(lines.empty());
