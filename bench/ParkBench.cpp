@@ -3,7 +3,8 @@
 // pays. Budgets (idle park, one core): <= 50 us per 1/60 s frame, >= 400x real time at 1/20 s,
 // start-up <= 250 ms. The full park (every establishment built, the whole park open, 60 or more
 // visitors walking, queueing and riding): <= 200 us per 1/60 s frame, >= 250x at 1/20 s. The
-// fuel tick of every establishment together <= 20 us per second of play. Run pinned to one core:
+// fuel tick of every establishment together <= 20 us per second of play. The navmesh rebake of a
+// level-up (one frame's stall for the visitors) <= 150 ms. Run pinned to one core:
 // `taskset -c 2 build/bench/fairground_bench --benchmark_filter=Park`.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -107,9 +108,9 @@ BENCHMARK(BM_ParkIdleFrame20)
 // Every site built and the last park level's area open (the navmesh baked for it); the crowd
 // fed faster than its own loop (a send every half second) until 60 visitors are out.
 void OpenTheFullPark(Park& park, double frameSeconds) {
-  auto* gm = fairground::GameManager::Instance();
-  for (std::size_t i = 0; i < gm->areas.size(); ++i) gm->areas[i]->SetActive(i + 1 == gm->areas.size());
-  park.engine().GetSystem<engine::NavMeshSystem>().Rebake();
+  // The last level's unlock: every site and the last area on, the navmesh baked again next frame.
+  fairground::GameManager::Instance()->UnlockedBases(5);
+  park.Frame(frameSeconds);
   for (auto* site : park.engine().FindObjectsOfType<fairground::PropertyBase>(true)) {
     site->buildCost = 0;
     site->CheckBuildStatus();
@@ -185,6 +186,31 @@ BENCHMARK(BM_ParkStartUpToFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
     ->UseRealTime();
+
+// The level-up's rebake: the whole park open and built, 40 visitors out, the navmesh baked again
+// as UnlockedBases does when the ground object changes, every walking visitor put back on it.
+// Wall time: the bake runs on worker threads. The frame it falls in stalls the visitors by this.
+void BM_ParkLevelUpRebake(benchmark::State& state) {
+  BenchFolder folder("rebake");
+  Park park(folder.path());
+  for (double t = 0; t < kSettleSeconds; t += 1.0 / 20) park.Frame(1.0 / 20);
+  fairground::GameManager::Instance()->UnlockedBases(5);
+  park.Frame(1.0 / 20);
+  for (auto* site : park.engine().FindObjectsOfType<fairground::PropertyBase>()) {
+    site->buildCost = 0;
+    site->CheckBuildStatus();
+  }
+  auto* crowd = fairground::CrowdManager::Instance();
+  for (int f = 0; f < 40 * 10; ++f) {
+    if (f % 10 == 0) crowd->SendOnce();
+    park.Frame(1.0 / 20);
+  }
+  auto& nav = park.engine().GetSystem<engine::NavMeshSystem>();
+  for (auto _ : state) benchmark::DoNotOptimize(nav.Rebake());
+  state.counters["bake ms"] = nav.lastBakeMilliseconds();
+  state.counters["walking"] = nav.crowdAgentCount();
+}
+BENCHMARK(BM_ParkLevelUpRebake)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 // One cut's write: the park's registry stores a stage and rewrites the whole tree-state file.
 void BM_ParkTreeStateRewrite(benchmark::State& state) {
