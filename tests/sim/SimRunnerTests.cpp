@@ -422,6 +422,36 @@ TEST_F(SimRunner, AFreshParkWithCashBuildsTheLevelOneRidesAndVisitorsRideEachWit
   EXPECT_NE(played["visitorsText"], "0") << "the counter shows on the HUD";
 }
 
+TEST_F(SimRunner, TheThirdJuniorRideRaisesTheParkWithItsPanelTasksAndGround) {
+  RunResult r = Script(
+      "set-pref cashAvailable float 5000\n"
+      "wait 3.5\n"  // the first task display comes 3 s after the first frame
+      "dump start\n"
+      "walk Joystick Arcade Site\nwait 8\n"
+      "walk Round Rockets Site\nwait 8\n"
+      "walk Merry Go Round Site\nwait 12\n"  // paid, raised, and the tasks shown 3 s after
+      "dump raised\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto start = r.Where("dump", "start").at(0);
+  EXPECT_EQ(start["level"], 0);
+  EXPECT_EQ(start["taskSlots"][0], (nlohmann::json{{"active", true},
+                                                   {"text", "Create Merry Go Round"},
+                                                   {"marker", "create"}}));
+  EXPECT_EQ(start["tasks"][0], (nlohmann::json{{"id", 1}, {"data", "Joystick Arcade"},
+                                               {"upgradeLevel", 0}}));
+  EXPECT_EQ(start["levelUpPanel"]["active"], false);
+  const auto raised = r.Where("dump", "raised").at(0);
+  EXPECT_EQ(raised["level"], 1);
+  EXPECT_EQ(raised["levelText"], "2");
+  EXPECT_EQ(raised["levelUpPanel"]["text"], "2");
+  ASSERT_EQ(raised["areas"].size(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(raised["areas"][i]["active"], i == 1) << i;
+  EXPECT_EQ(raised["taskSlots"][0]["text"], "Create Ice Cream Cart");
+  int completed = 0;
+  for (const auto& e : r.Where("event", "analytics")) completed += e["name"] == "Level_1_Completed";
+  EXPECT_EQ(completed, 1);
+}
+
 TEST_F(SimRunner, ARideLeftAloneRunsDryAndThePadBringsItBack) {
   // Round Rockets built, left alone past its tank (5 at 1/6 a minute, 30 minutes), refilled
   // from its pad (reached by the pad's own name) and upgraded there.
