@@ -146,6 +146,14 @@ TEST_F(LevelTest, SitesWaitForTheGameManagersFirstFrameAndUnlockByLevel) {
   EXPECT_EQ(gm().gameLevel, 0);
   EXPECT_EQ(ui().levelUpTopText->text(), "1");
 
+  // An odd number of stand sites: stage 1 takes the first (L - 1) / 2 of them.
+  const auto stands = gm().standsBases;
+  gm().standsBases.pop_back();
+  gm().UnlockedBases(1);
+  EXPECT_TRUE(stands[0]->activeSelf());
+  EXPECT_FALSE(stands[1]->activeSelf());
+  gm().standsBases = stands;
+
   // Unlocking by stage: 7 behaves like 5, and each stage keeps exactly one ground object on.
   gm().UnlockedBases(2);
   for (const char* est : kFamily) EXPECT_TRUE(SiteOn(est)) << est;
