@@ -142,9 +142,10 @@ GlRenderer::GlRenderer() {
   uShadowViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
   glGenBuffers(1, &instanceVbo_);
   glGenBuffers(1, &shadowVbo_);
-  for (int i = 0; i < kMeshCount; ++i)
+  for (int i = 0; i < kShapeCount; ++i)
     UploadMesh(meshes_[static_cast<std::size_t>(i)], BuildMesh(static_cast<engine::MeshKind>(i)),
                true);
+  UploadMesh(meshes_[kPersonSlot], BuildPersonMesh(), true);
   UploadMesh(disc_, BuildShadowDisc(), false);
 }
 

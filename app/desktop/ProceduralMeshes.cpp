@@ -141,6 +141,23 @@ CpuMesh Plane() {
 
 }  // namespace
 
+CpuMesh BuildPersonMesh() {
+  CpuMesh m;
+  // An octagonal prism: a box with its four upright edges cut, so limbs read as rounded without
+  // the vertices of a cylinder.
+  constexpr float h = 0.5f, cut = kPersonEdgeCut;
+  const Vec3 ring[8] = {{-h + cut, 0, -h}, {h - cut, 0, -h}, {h, 0, -h + cut}, {h, 0, h - cut},
+                        {h - cut, 0, h},   {-h + cut, 0, h}, {-h, 0, h - cut}, {-h, 0, -h + cut}};
+  const Vec3 up{0, h, 0};
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 a = ring[i], b = ring[(i + 1) % 8];
+    AddQuad(m, a - up, b - up, b + up, a + up);
+    AddTriangle(m, up, a + up, b + up);
+    AddTriangle(m, -up, b - up, a - up);
+  }
+  return m;
+}
+
 CpuMesh BuildMesh(engine::MeshKind kind) {
   switch (kind) {
     case engine::MeshKind::Sphere:

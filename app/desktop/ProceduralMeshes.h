@@ -33,6 +33,11 @@ struct CpuMesh {
 // renderer's local bounds by the caller.
 CpuMesh BuildMesh(engine::MeshKind kind);
 
+// The limbs, heads and hats of people: a unit box (1 m, centred) with its upright edges cut by
+// kPersonEdgeCut on each side, stretched to each renderer's bounds like a named model.
+inline constexpr float kPersonEdgeCut = 0.15f;
+CpuMesh BuildPersonMesh();
+
 // A flat disc in XZ (radius 0.5, facing up) for the soft ground shadows.
 CpuMesh BuildShadowDisc(int segments = 14);
 

@@ -6,6 +6,7 @@
 #include "app/desktop/RenderMath.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "game/content/PersonContent.h"
 
 namespace fairground::desktop {
 
@@ -30,6 +31,12 @@ bool IsTransparent(const engine::Material* material, const engine::Color& c) {
 
 int MeshSlot(engine::MeshKind kind) {
   return kind == engine::MeshKind::Named ? 0 : static_cast<int>(kind);
+}
+
+int MeshSlot(const engine::MeshRenderer& renderer) {
+  if (renderer.meshKind() == engine::MeshKind::Named && renderer.meshName() == kPersonMesh)
+    return kPersonSlot;
+  return MeshSlot(renderer.meshKind());
 }
 
 ViewVolume ViewVolume::Of(const engine::Camera& camera) {
@@ -104,7 +111,7 @@ void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
     inst.color[0] = color.r, inst.color[1] = color.g, inst.color[2] = color.b;
     inst.color[3] = color.a;
 
-    const int mesh = MeshSlot(r->meshKind());
+    const int mesh = MeshSlot(*r);
     const Pending pending{inst, mesh, view.Depth(center)};
     if (IsTransparent(material.get(), color))
       transparent_.push_back(pending);

@@ -16,9 +16,14 @@ class Camera;
 
 namespace fairground::desktop {
 
-// The meshes the GPU holds, one per drawable shape; Named models share the box.
-inline constexpr int kMeshCount = 6;
-int MeshSlot(engine::MeshKind kind);  // 0..kMeshCount-1, in MeshKind order, Named → Box
+// The meshes the GPU holds: one per drawable shape in MeshKind order (Named models share the
+// box), then the person model every limb of every person is drawn with, so all the people of the
+// park are one draw.
+inline constexpr int kShapeCount = 6;
+inline constexpr int kPersonSlot = kShapeCount;
+inline constexpr int kMeshCount = kShapeCount + 1;
+int MeshSlot(engine::MeshKind kind);  // 0..kShapeCount-1, Named → Box
+int MeshSlot(const engine::MeshRenderer& renderer);  // also the person model
 
 // What the vertex shader reads per instance (14 floats, no padding).
 struct MeshInstance {

@@ -22,6 +22,18 @@ Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
          AngleAxis(zDeg, Vec3::Forward());
 }
 
+Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
+  const Vec3 a = from.Normalized(), b = to.Normalized();
+  const float d = Dot(a, b);
+  if (d < -0.999999f) {
+    Vec3 axis = Cross(Vec3::Right(), a);
+    if (axis.SqrLength() < 1e-6f) axis = Cross(Vec3::Up(), a);
+    return AngleAxis(180, axis);
+  }
+  const Vec3 c = Cross(a, b);
+  return Quat{c.x, c.y, c.z, 1 + d}.Normalized();
+}
+
 Quat Quat::operator*(Quat o) const {
   return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
           w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};

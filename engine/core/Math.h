@@ -106,6 +106,9 @@ struct Quat {
   static Quat Euler(Vec3 deg) { return Euler(deg.x, deg.y, deg.z); }
   // Rotation whose forward is `forward` and whose up leans towards `up`.
   static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
+  // The shortest rotation that turns direction `from` onto direction `to` (half a turn about
+  // some axis across `from` when they are opposite).
+  static Quat FromToRotation(Vec3 from, Vec3 to);
   static Quat Slerp(Quat a, Quat b, float t);
   static Quat RotateTowards(Quat from, Quat to, float maxDegrees);
   static float Angle(Quat a, Quat b);

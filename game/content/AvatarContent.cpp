@@ -25,10 +25,13 @@
 #include "game/content/ContentValues.h"
 #include "game/content/FillContentFields.h"
 #include "game/content/GameAssets.h"
+#include "game/content/ParkTemplates.h"
+#include "game/content/PersonContent.h"
 #include "game/core/GameTags.h"
 #include "game/core/ReferenceManager.h"
 #include "game/core/SceneNames.h"
 #include "game/core/UIManager.h"
+#include "game/people/CharacterRig.h"
 #include "game/player/AvatarAnimationEvents.h"
 #include "game/player/BasicBehaviour.h"
 #include "game/player/CanvasLookPlayer.h"
@@ -67,6 +70,8 @@ struct Shared {
   engine::GameObject* trail = nullptr;
   VariableJoystick* joystick = nullptr;
   engine::GameObject* camera = nullptr;
+  const json* people = nullptr;
+  ParkPalette* palette = nullptr;
 };
 
 struct AvatarParts {
@@ -82,7 +87,6 @@ AvatarParts BuildAvatar(engine::Engine& engine, const json& tuning, const json& 
   const json& body = tuning.at("body");
   const float radius = body.at("radius").get<float>();
   const float height = body.at("height").get<float>();
-  const engine::Color color = JsonColor(entry.value("color", json()), engine::Color::White());
 
   auto& a = engine.CreateObject(name);
   a.SetTag(tags::kPlayer);
@@ -111,18 +115,18 @@ AvatarParts BuildAvatar(engine::Engine& engine, const json& tuning, const json& 
                     "player.json moveBehaviour");
   auto& events = a.AddComponent<AvatarAnimationEvents>();
 
-  // Low-poly look: a capsule body and a sphere head in the avatar's colour.
-  auto skin = Paint(name + " Skin", color);
-  Part(engine, prefix + " Body", a, engine::MeshKind::Capsule, {0, height * 0.4f, 0},
-       {radius * 2, height * 0.3f, radius * 2}, skin);
-  Part(engine, prefix + " Head", a, engine::MeshKind::Sphere, {0, height * 0.87f, 0},
-       {0.42f, 0.42f, 0.42f}, Paint(name + " Face", {0.96f, 0.8f, 0.65f, 1}));
-
+  // The shared person, dressed in this avatar's look; the axe rides on its back and in its
+  // right hand, so it follows the swing.
+  CharacterRig& rig = BuildPerson(engine, a, shared.people->at("avatars").at(name), *shared.people,
+                                  *shared.palette);
   const json& axeTuning = tuning.at("axe");
-  auto& back = engine.CreateObject(prefix + " Back Axe Pos", &a);
+  auto& back = engine.CreateObject(prefix + " Back Axe Pos", rig.Joint(CharacterJoint::Torso));
   back.transform().SetLocalPosition(JsonVec3(axeTuning.at("backPosition")));
-  auto& hand = engine.CreateObject(prefix + " Hand Axe Pos", &a);
+  auto& hand =
+      engine.CreateObject(prefix + " Hand Axe Pos", rig.Joint(CharacterJoint::ForearmRight));
   hand.transform().SetLocalPosition(JsonVec3(axeTuning.at("handPosition")));
+  // The handle leaves the fist forwards.
+  hand.transform().SetLocalEulerAngles({90, 0, 0});
 
   auto& soundObj = engine.CreateObject(prefix + " Cash Sound", &a);
   auto& cashSound = soundObj.AddComponent<engine::AudioSource>(shared.cashClip);
@@ -189,6 +193,9 @@ void BuildAvatarContent(engine::Engine& engine, const GameAssets& assets, NamedO
   shared.controller = assets.avatarController;
   shared.cashClip = assets.sounds.Clip("Cash Pick-up");
   shared.camera = &NamedObject(named, names::kMainCamera);
+  shared.people = &assets.people;
+  ParkPalette palette;
+  shared.palette = &palette;
 
   // The HUD's full-screen touch area becomes the joystick.
   auto& joystick = NamedObject(named, names::kJoystick).AddComponent<VariableJoystick>();

@@ -16,6 +16,8 @@ std::shared_ptr<const GameAssets> GameAssets::Load() {
   assets->layout = LoadJsonAsset("park/layout.json");
   assets->trees = LoadJsonAsset("park/trees.json");
   assets->rewards = LoadJsonAsset("park/rewards.json");
+  assets->rides = LoadJsonAsset("park/rides.json");
+  assets->people = LoadJsonAsset("people/looks.json");
   assets->player = LoadJsonAsset("player.json");
   assets->visitors = LoadJsonAsset("park/visitors.json");
   assets->upgrades = std::make_shared<const UpgradationDataObject>(
@@ -29,6 +31,13 @@ std::shared_ptr<const GameAssets> GameAssets::Load() {
   auto visitor = engine::LoadAnimatorController(AssetPath("animation/visitor.json"));
   if (!visitor) throw std::runtime_error(visitor.error());
   assets->visitorController = visitor.controller();
+  for (const char* ride : {"swing", "drop", "spin"}) {
+    std::string file = "animation/rides/";
+    file.append(ride).append(".json");
+    auto rideLoaded = engine::LoadAnimatorController(AssetPath(file));
+    if (!rideLoaded) throw std::runtime_error(rideLoaded.error());
+    assets->rideControllers[ride] = rideLoaded.controller();
+  }
   assets->sounds = SoundBank::FromJson(LoadJsonAsset("audio/sounds.json"));
   return assets;
 }

@@ -4,6 +4,7 @@
 // file again.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,8 @@ struct GameAssets {
   nlohmann::json layout;                                               // park/layout.json
   nlohmann::json trees;                                                // park/trees.json
   nlohmann::json rewards;                                              // park/rewards.json
+  nlohmann::json rides;                                                // park/rides.json
+  nlohmann::json people;                                               // people/looks.json
   nlohmann::json player;                                               // player.json
   nlohmann::json visitors;                                             // park/visitors.json
   std::shared_ptr<const UpgradationDataObject> upgrades;               // economy/upgrades.json
@@ -31,6 +34,8 @@ struct GameAssets {
   nlohmann::json fuel;                                                 // economy/fuel.json
   std::shared_ptr<const engine::AnimatorController> avatarController;  // animation/avatar.json
   std::shared_ptr<const engine::AnimatorController> visitorController;  // animation/visitor.json
+  // animation/rides/<name>.json by name ("swing", "drop", "spin").
+  std::map<std::string, std::shared_ptr<const engine::AnimatorController>> rideControllers;
   SoundBank sounds;                                                    // audio/sounds.json
 
   // Reads every asset; throws std::runtime_error naming the file that is missing or wrong.

@@ -23,6 +23,7 @@
 #include "game/content/DecorationContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/ParkTemplates.h"
+#include "game/content/RideContent.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameTags.h"
 #include "game/core/ReferenceManager.h"
@@ -215,7 +216,7 @@ class ParkBuilder {
     est.transform().SetLocalPosition(at);
     est.transform().SetLocalEulerAngles({0, yaw, 0});
     auto& dph = est.AddComponent<DonePropertyHandler>();
-    est.AddComponent<EstablishmentCustomerHandler>();
+    auto& ech = est.AddComponent<EstablishmentCustomerHandler>();
     dph.rideNumber = s.at("rideNumber");
     dph.propertyType = type;
     dph.propertyCategory = category;
@@ -226,6 +227,7 @@ class ParkBuilder {
       AddPrimitive(engine_, palette_, look, estName + " Look " + std::to_string(++part), p);
     // Built under the avatar, it steps the avatar out beside its look.
     est.AddComponent<BuildingFootprint>().FitToRenderersUnder(look);
+    BuildRideParts(engine_, palette_, assets_, dph, ech, named_);
     dph.collectionArea = &BuildCashArea(estName, est);
     BuildUpgradePad(estName, est);
     GameObject& sound = Make(estName + " Cash Sound", &est);

@@ -15,6 +15,7 @@
 #include "game/content/FillContentFields.h"
 #include "game/content/GameAssets.h"
 #include "game/content/ParkTemplates.h"
+#include "game/content/PersonContent.h"
 #include "game/core/GameTags.h"
 #include "game/core/ReferenceManager.h"
 #include "game/core/SceneNames.h"
@@ -22,6 +23,7 @@
 #include "game/visitors/CrowdManager.h"
 #include "game/visitors/CrowdUpdater.h"
 #include "game/visitors/EstablishmentCustomerHandler.h"
+#include "game/visitors/FerrisWheel_SeatsPos.h"
 #include "game/visitors/NPCBehaviourNew.h"
 #include "game/visitors/NPC_Detector.h"
 #include "game/visitors/NavMeshAvoidnace.h"
@@ -100,16 +102,9 @@ class VisitorBuilder {
     return c;
   }
 
-  void Part(GameObject& parent, const std::string& name, engine::MeshKind mesh, Vec3 pos,
-            Vec3 scale, const engine::Color& color) {
-    GameObject& o = engine_.CreateObject(name, &parent);
-    o.transform().SetLocalPosition(pos);
-    o.transform().SetLocalScale(scale);
-    o.AddComponent<engine::MeshRenderer>(mesh, palette_(color));
-  }
-
-  // A visitor template: a simple figure (legs, body, head, a cap or hair), its animation
-  // controller, its agent, a passive trigger the places and the exit can see, the "NPC" tag.
+  // A visitor template: a person in its look (build, colours and top), scaled by its size, its
+  // animation controller, its agent, a passive trigger the places and the exit can see, the
+  // "NPC" tag.
   GameObject& Template(const json& t, NavMeshAvoidnace& avoidance) {
     const std::string name = t.at("name");
     if (named_.count(name)) throw std::runtime_error("park/visitors.json: '" + name + "' twice");
@@ -120,19 +115,7 @@ class VisitorBuilder {
     const float k = t.at("size");
     GameObject& look = engine_.CreateObject(name + " Look", &v);
     look.transform().SetLocalScale({k, k, k});
-    const engine::Color skin = JsonColor(t.at("skin")), shirt = JsonColor(t.at("shirt")),
-                        trousers = JsonColor(t.at("trousers"));
-    using engine::MeshKind;
-    Part(look, name + " Legs", MeshKind::Box, {0, 0.45f, 0}, {0.42f, 0.9f, 0.26f}, trousers);
-    Part(look, name + " Body", MeshKind::Box, {0, 1.2f, 0}, {0.5f, 0.62f, 0.3f}, shirt);
-    Part(look, name + " Head", MeshKind::Sphere, {0, 1.7f, 0}, {0.34f, 0.34f, 0.34f}, skin);
-    const std::string hat = t.at("hat");
-    if (hat == "cap")
-      Part(look, name + " Cap", MeshKind::Cylinder, {0, 1.88f, 0}, {0.36f, 0.06f, 0.36f},
-           JsonColor(t.at("hatColor")));
-    else if (hat == "hair")
-      Part(look, name + " Hair", MeshKind::Sphere, {0, 1.78f, -0.03f}, {0.37f, 0.25f, 0.37f},
-           JsonColor(t.at("hatColor")));
+    BuildPerson(engine_, look, t, assets_.people, palette_);
 
     v.AddComponent<engine::Animator>(assets_.visitorController);
     const json& a = data_.at("agent");
@@ -190,6 +173,9 @@ class VisitorBuilder {
       for (const json& s : kind.at("seats")) {
         GameObject& seat = Make(estName + " Seat " + std::to_string(++n), &seats);
         seat.transform().SetLocalPosition(JsonVec3(s));
+        // A seat rides with the ride: in the nearest gondola of a wheel, else on its moving part.
+        if (GameObject* holder = SeatHolder(estName, seat.transform().position()))
+          seat.SetParent(holder, true);
         ech->rideSeats.emplace_back(&seat);
       }
       if (static_cast<int>(ech->rideSeats.size()) < places)
@@ -228,6 +214,19 @@ class VisitorBuilder {
         inner.emplace_back(&place);
       }
     }
+  }
+
+  GameObject* SeatHolder(const std::string& estName, Vec3 seatAt) {
+    auto it = named_.find(estName + " Ride");
+    if (it == named_.end()) return nullptr;
+    GameObject* best = it->second;
+    float bestDistance = 1e9f;
+    for (GameObject* child : best->children()) {
+      if (!child->GetComponent<FerrisWheel_SeatsPos>()) continue;
+      const float d = engine::Distance(child->transform().position(), seatAt);
+      if (d < bestDistance) bestDistance = d, best = child;
+    }
+    return best;
   }
 
   std::vector<ReferenceManager::Obj>& InnerPlacesOf(PropertyType type) {

@@ -7,19 +7,19 @@
 namespace fairground {
 
 void RideProgress::Start() {
-  DonePropertyHandler* dph = gameObject().GetComponentInParent<DonePropertyHandler>();
+  auto* dph = gameObject().GetComponentInParent<DonePropertyHandler>();
   if (!dph) return;
   _donePropertyHandler = dph;
-  if (dph->rideAnimator) {
-    rideAnimator = dph->rideAnimator;
-    rideAnimator->ResetPlaybackTime();
-    rideAnimator->SetEnabled(false);
+  if (engine::Animator* anim = dph->rideAnimator.get()) {
+    rideAnimator = anim;
+    // The ride stands still until its first ride.
+    anim->ResetPlaybackTime();
+    anim->SetEnabled(false);
   }
 }
 
-void RideProgress::StartTheRideCall() { endTheRide = false; }
-
 void RideProgress::rideStart() {
+  // The clip's first pass after creation is not a ride yet.
   if (dontActiveRideFirstTime)
     rideStarted = true;
   else
@@ -28,15 +28,31 @@ void RideProgress::rideStart() {
 
 void RideProgress::RideEnd() {
   rideStarted = false;
-  if (endTheRide && rideAnimator) rideAnimator->SetEnabled(false);
+  engine::Animator* anim = rideAnimator.get();
+  if (!endTheRide || !anim) return;
+  anim->SetEnabled(false);
+  DonePropertyHandler* dph = _donePropertyHandler.get();
+  if (!dph) return;
+  switch (dph->propertyType) {
+    case PropertyType::TopSpin:
+      if (dph->animateParts.size() > 1 && dph->animateParts[1])
+        dph->animateParts[1]->transform().SetLocalRotation(engine::Quat::Identity());
+      break;
+    case PropertyType::DropTower:
+      anim->transform().SetLocalPosition(engine::Vec3::Zero());
+      break;
+    case PropertyType::PirateShip:
+      anim->transform().SetLocalRotation(engine::Quat::Identity());
+      break;
+    default:
+      break;
+  }
 }
 
 bool RideProgress::CallOperation(std::string_view name, bool probeOnly) {
-  static const engine::NamedOperation<RideProgress> ops[] = {
-      {"rideStart", &RideProgress::rideStart},
-      {"RideEnd", &RideProgress::RideEnd},
-  };
-  return engine::DispatchOperation(this, name, ops, probeOnly);
+  static constexpr engine::NamedOperation<RideProgress> kOps[] = {
+      {"rideStart", &RideProgress::rideStart}, {"RideEnd", &RideProgress::RideEnd}};
+  return engine::DispatchOperation(this, name, kOps, probeOnly);
 }
 
 }  // namespace fairground

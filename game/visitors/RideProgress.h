@@ -1,7 +1,10 @@
-// A ride's start and end bookkeeping: the work cycle asks it to start and to finish, the ride's
-// animation clip reports each pass's start and end, and the ride's per-frame movers read
-// rideStarted. The smallest form the work cycle needs; the ride motion extends it.
+// The start and end bookkeeping of a ride that its animation controller plays: the clip calls
+// rideStart and RideEnd as each pass begins and ends, the work cycle asks it to start and to
+// finish, and at the end of the last pass it stops the controller and puts the moving part back
+// at rest.
 #pragma once
+
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -22,11 +25,10 @@ class RideProgress : public engine::Component {
   engine::Ref<DonePropertyHandler> _donePropertyHandler;
   bool dontActiveRideFirstTime = false;  // the first start event has been seen
 
-  // The ride stands still, rewound, until its first ride.
   void Start() override;
-  // At the ride's start (the work cycle).
-  void StartTheRideCall();
-  // The ride's clip: a pass starts (the first one after creation is swallowed) and ends.
+
+  void StartTheRideCall() { endTheRide = false; }
+  // Animation events of the ride's clip.
   void rideStart();
   void RideEnd();
 

@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
+#include "game/content/PersonContent.h"
 
 namespace fairground::desktop {
 namespace {
@@ -29,13 +30,28 @@ TEST(ProceduralMeshes, EachKindFillsTheBoundsTheEngineGivesItAndFacesOutwards) {
       {MeshKind::Cone, engine::kPi * 0.25f / 3},
       {MeshKind::Plane, 0.0f},
   };
-  for (auto [kind, expectedVolume] : volume) {
-    SCOPED_TRACE(std::string(engine::MeshKindName(kind)));
-    const CpuMesh mesh = BuildMesh(kind);
+  struct Case {
+    std::string name;
+    CpuMesh mesh;
+    engine::Bounds bounds;
+    float volume;
+    MeshKind kind;
+  };
+  std::vector<Case> cases;
+  for (auto [kind, expectedVolume] : volume)
+    cases.push_back({std::string(engine::MeshKindName(kind)), BuildMesh(kind),
+                     engine::MeshRenderer(kind).localBounds(), expectedVolume, kind});
+  // People's limbs: the unit box less its four cut upright edges.
+  cases.push_back({"person", BuildPersonMesh(), engine::Bounds{{}, {0.5f, 0.5f, 0.5f}},
+                   1 - 2 * kPersonEdgeCut * kPersonEdgeCut, MeshKind::Named});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CpuMesh& mesh = c.mesh;
+    const MeshKind kind = c.kind;
+    const float expectedVolume = c.volume;
     ASSERT_GT(mesh.triangleCount(), 0u);
     ASSERT_EQ(mesh.indices.size() % 3, 0u);
-    engine::MeshRenderer probe(kind);
-    const engine::Bounds b = probe.localBounds();
+    const engine::Bounds b = c.bounds;
     Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
     for (const MeshVertex& v : mesh.vertices) {
       lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y),
@@ -164,11 +180,33 @@ TEST_F(EngineScene, OpaqueRenderersShareOneBatchPerMeshAndKeepTheirColours) {
   EXPECT_EQ(frame.renderers, 1500);
   EXPECT_EQ(frame.culled, 0);
   EXPECT_EQ(frame.instances.size(), 1500u);
-  ASSERT_EQ(frame.batches.size(), static_cast<std::size_t>(kMeshCount));  // Named rides with Box
+  ASSERT_EQ(frame.batches.size(), static_cast<std::size_t>(kShapeCount));  // Named rides with Box
   int blacks = 0;
   for (const MeshInstance& m : frame.instances)
     if (m.color[0] == 0 && m.color[1] == 0 && m.color[2] == 0 && m.color[3] == 1) ++blacks;
   EXPECT_EQ(blacks, 750);
+}
+
+TEST_F(EngineScene, EveryLimbOfEveryPersonIsOneDrawApartFromOtherNamedModels) {
+  engine::Camera& cam = MakeCamera({0, 10, -12}, {0, 0, 0});
+  auto cloth = engine::Material::Create("Shirt");
+  for (int person = 0; person < 3; ++person) {
+    auto& root = Make("visitor", {static_cast<float>(person) - 1, 0, 0});
+    for (int limb = 0; limb < 11; ++limb) {
+      auto& joint = Make("limb", {static_cast<float>(person) - 1, 1, 0}, &root);
+      joint.AddComponent<engine::MeshRenderer>(std::string(kPersonMesh), cloth)
+          .SetLocalBounds({{0, -0.2f, 0}, {0.05f, 0.2f, 0.05f}});
+    }
+  }
+  Make("Ticket Booth", {2, 0, 1}).AddComponent<engine::MeshRenderer>(std::string("booth"));
+  SceneBatcher batcher;
+  FrameBatches frame;
+  batcher.Build(Renderers(), ViewVolume::Of(cam), {}, frame);
+  ASSERT_EQ(frame.batches.size(), 2u);
+  std::map<int, std::uint32_t> perMesh;
+  for (const DrawBatch& b : frame.batches) perMesh[b.mesh] += b.count;
+  EXPECT_EQ(perMesh[kPersonSlot], 33u);
+  EXPECT_EQ(perMesh[MeshSlot(MeshKind::Box)], 1u);
 }
 
 TEST_F(EngineScene, NamedModelsAreDrawnAsTheirBoundsBox) {

@@ -304,3 +304,20 @@ TEST(Lookups, ForEachObjectWalksASnapshotSoTheCallbackMayCreateObjects) {
   EXPECT_EQ(visited, (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_NE(engine.Find("made by d"), nullptr);
 }
+
+TEST(Transforms, FromToRotationTurnsOneDirectionOntoAnother) {
+  const std::pair<Vec3, Vec3> cases[] = {
+      {{0, -1, 0}, {0, -1, 0}},           // already there
+      {{0, 1, 0}, {0, -1, 0}},            // opposite, about some axis across
+      {{1, 0, 0}, {-1, 0, 0}},            // opposite along x
+      {{0.3f, -0.9f, 0.2f}, {0, -1, 0}},  // a tilted arm to straight down
+      {{0, 0, 2}, {3, 0, 0}},             // lengths do not matter
+  };
+  for (const auto& [from, to] : cases) {
+    const Vec3 got = Quat::FromToRotation(from, to) * from.Normalized();
+    const Vec3 want = to.Normalized();
+    EXPECT_NEAR(got.x, want.x, 1e-4f);
+    EXPECT_NEAR(got.y, want.y, 1e-4f);
+    EXPECT_NEAR(got.z, want.z, 1e-4f);
+  }
+}
