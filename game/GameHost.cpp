@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/services/PlatformServices.h"
 #include "game/ads/AdsStateDump.h"
+#include "game/ads/HouseAdStateDump.h"
 #include "game/building/BuildingStateDump.h"
 #include "game/building/DecorationStateDump.h"
 #include "game/content/CoreContent.h"
@@ -20,8 +21,23 @@
 
 namespace fairground {
 
+namespace {
+
+std::shared_ptr<const GameAssets> WithHouseAdsUrl(std::shared_ptr<const GameAssets> assets,
+                                                  const std::string& url) {
+  if (url.empty()) return assets;
+  auto changed = std::make_shared<GameAssets>(*assets);
+  nlohmann::json& houseAds = changed->game["houseAds"];
+  for (const char* key : {"houseAdAndroidURL", "houseAdIOSUrl", "houseAdDesktopUrl"})
+    houseAds[key] = url;
+  return changed;
+}
+
+}  // namespace
+
 GameHost::GameHost(GameHostOptions options)
-    : assets_(options.assets ? std::move(options.assets) : GameAssets::Load()) {
+    : assets_(WithHouseAdsUrl(options.assets ? std::move(options.assets) : GameAssets::Load(),
+                              options.houseAdsUrl)) {
   engine::EngineOptions e;
   e.dataFolder = options.dataFolder;
   e.seed = options.seed;
@@ -47,6 +63,7 @@ GameHost::GameHost(GameHostOptions options)
   dump_.Add(std::make_unique<TreeStateDump>());
   dump_.Add(std::make_unique<RewardStateDump>());
   dump_.Add(std::make_unique<AdsStateDump>());
+  dump_.Add(std::make_unique<HouseAdStateDump>());
   dump_.Add(std::make_unique<StorageStateDump>());
 }
 

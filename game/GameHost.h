@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/audio/AudioOutput.h"
@@ -33,6 +34,8 @@ struct GameHostOptions {
   std::unique_ptr<engine::AudioOutput> audio;
   std::unique_ptr<engine::HapticsService> haptics;
   std::unique_ptr<engine::UrlOpener> urls;
+  // Replaces the content's cross-promotion catalogue address on every platform when set.
+  std::string houseAdsUrl;
 };
 
 class GameHost {

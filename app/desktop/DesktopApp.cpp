@@ -20,6 +20,7 @@
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/Gamepads.h"
 #include "app/desktop/GlRenderer.h"
+#include "app/desktop/PictureTextures.h"
 #include "app/desktop/QuitDialog.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlAudioOutput.h"
@@ -36,6 +37,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/UiRegistry.h"
 #include "game/GameHost.h"
+#include "game/ads/HouseAdServerData.h"
 #include "game/content/GameScenes.h"
 
 namespace fairground::desktop {
@@ -223,6 +225,7 @@ int RunDesktop(const DesktopOptions& options) {
   hostOptions.haptics = std::make_unique<SdlHaptics>(pads);
   hostOptions.urls = std::make_unique<XdgUrlOpener>();
   hostOptions.audio = SdlAudioOutput::Open();
+  hostOptions.houseAdsUrl = options.houseAds;
   std::unique_ptr<GameHost> host;
   try {
     host = std::make_unique<GameHost>(std::move(hostOptions));
@@ -238,7 +241,8 @@ int RunDesktop(const DesktopOptions& options) {
   DesktopInput input(*engine, pads);
   SceneBatcher batcher;
   FrameBatches frame;
-  UiPainter painter(hudFont);
+  PictureTextures pictures;
+  UiPainter painter(hudFont, &pictures);
   LightSetup light;
   Surface surface;
   AppLifecycle lifecycle;
@@ -255,6 +259,7 @@ int RunDesktop(const DesktopOptions& options) {
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
 
+  bool openHouseAd = options.openHouseAd;
   for (int frameIndex = 0; running; ++frameIndex) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -305,6 +310,14 @@ int RunDesktop(const DesktopOptions& options) {
     engine->Step(options.unattended() ? kUnattendedFrameSeconds : intervalMs / 1000.0);
     stats.engineMs.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerMs);
     if (engine->quitRequested()) break;  // the game quit on its own; OnApplicationQuit has run
+    if (openHouseAd) {
+      HouseAdServerData* houseAds = HouseAdServerData::Instance();
+      if (houseAds && houseAds->isLoaded) {
+        houseAds->ShowInHouseAd();
+        openHouseAd = false;
+      }
+    }
+    pictures.Prune();
     if (engine->activeScene() != scene) {
       scene = engine->activeScene();
       input.CancelPresses();
@@ -359,6 +372,7 @@ int RunDesktop(const DesktopOptions& options) {
               << ", \"shadows\": " << frame.shadows.size() << ", \"size\": \""
               << surface.drawableSize.x << "x" << surface.drawableSize.y << "\"}\n";
   host.reset();
+  pictures.Clear();
   renderer.reset();  // while the context is still current
   return exitCode;
 }

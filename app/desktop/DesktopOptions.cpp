@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/net/Url.h"
+
 namespace fairground::desktop {
 
 namespace {
@@ -24,6 +26,7 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string DesktopUsage() {
   return "usage: fairground [--data-dir DIR] [--size WxH] [--ui-scale S]\n"
          "                  [--frames N] [--screenshot FILE.png] [--stats] [--synthetic N]\n"
+         "                  [--house-ads URL] [--open-house-ad]\n"
          "       fairground sim ...   (the headless runner; see `fairground sim --help`)\n"
          "  --data-dir DIR     keep the park's save here instead of the XDG data folder\n"
          "  --size WxH         window size in points (default 540x960)\n"
@@ -31,7 +34,9 @@ std::string DesktopUsage() {
          "  --frames N         stop after N frames, stepping the game 1/30 s per frame\n"
          "  --screenshot FILE  save the last frame as a PNG (120 frames unless --frames)\n"
          "  --stats            print frame-time and draw-call figures when done\n"
-         "  --synthetic N      add N extra renderers around the park (render budget checks)";
+         "  --synthetic N      add N extra renderers around the park (render budget checks)\n"
+         "  --house-ads URL    fetch the cross-promotion catalogue from URL (http or https)\n"
+         "  --open-house-ad    open the house advert as soon as one is ready";
 }
 
 std::variant<DesktopOptions, DesktopArgumentError> ParseDesktopArguments(
@@ -53,6 +58,12 @@ std::variant<DesktopOptions, DesktopArgumentError> ParseDesktopArguments(
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return DesktopArgumentError{"--data-dir needs a folder"};
       o.dataDir = v;
+    } else if (a == "--house-ads") {
+      if (!value(v) || !engine::ParseHttpUrl(v))
+        return DesktopArgumentError{"--house-ads needs an http:// or https:// address"};
+      o.houseAds = v;
+    } else if (a == "--open-house-ad") {
+      o.openHouseAd = true;
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return DesktopArgumentError{"--screenshot needs a file name"};
       o.screenshot = v;

@@ -19,6 +19,8 @@ struct DesktopOptions {
   int synthetic = 0;   // extra renderers laid out over the park (render budget checks)
   bool stats = false;  // print frame-time and draw-call figures on exit
   bool help = false;
+  std::string houseAds;       // replaces the content's cross-promotion catalogue address
+  bool openHouseAd = false;   // opens the house advert as soon as one is ready (screenshots)
 
   bool unattended() const { return frames > 0; }
 };

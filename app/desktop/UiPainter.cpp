@@ -147,6 +147,26 @@ void UiPainter::PaintCanvas(const engine::Canvas& canvas, Vec2 canvasSize,
   }
 }
 
+template <class At>
+void UiPainter::PaintPicture(const engine::Image& image, engine::Rect r, const At& at, ImU32 tint,
+                             ImDrawList& list) {
+  const engine::Picture& p = *image.picture;
+  if (image.keepProportions) {
+    // Letterboxed: the largest rectangle of the picture's shape centred in the box.
+    const float aspect = static_cast<float>(p.width) / static_cast<float>(p.height);
+    const engine::Vec2 c = r.center();
+    float w = r.width, h = r.height;
+    if (w / h > aspect) w = h * aspect;
+    else h = w / aspect;
+    r = engine::Rect{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+  }
+  const ImTextureID texture = pictures_->TextureFor(image.picture);
+  // Rows run from the top: canvas y grows up, so the top edge takes v = 0.
+  list.AddImageQuad(texture, at(r.xMin(), r.yMax()), at(r.xMax(), r.yMax()),
+                    at(r.xMax(), r.yMin()), at(r.xMin(), r.yMin()), {0, 0}, {1, 0}, {1, 1},
+                    {0, 1}, tint);
+}
+
 void UiPainter::PaintImage(const engine::Image& image, const engine::GraphicPlacement& g,
                            const CanvasToScreen& map, ImDrawList& list) {
   const engine::Color color = image.color;
@@ -178,6 +198,10 @@ void UiPainter::PaintImage(const engine::Image& image, const engine::GraphicPlac
 
   const engine::Rect r = image.FilledRect(full);
   if (r.width <= 0 || r.height <= 0) return;
+  if (image.picture && pictures_ && image.picture->width > 0 && image.picture->height > 0) {
+    PaintPicture(image, r, at, fill, list);
+    return;
+  }
   const SpriteShape shape = ShapeOf(image.sprite);
   if (!AxisAligned(m) || shape == SpriteShape::Box) {
     list.AddQuadFilled(at(r.xMin(), r.yMin()), at(r.xMin(), r.yMax()), at(r.xMax(), r.yMax()),

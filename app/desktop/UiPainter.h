@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "app/desktop/PictureTextures.h"
 #include "app/desktop/Surface.h"
 #include "engine/ui/Canvas.h"
 
@@ -27,7 +28,10 @@ SpriteShape ShapeOf(const std::string& sprite);
 class UiPainter {
  public:
   // `font` is the HUD font in ImGui's atlas (any size: texts scale it).
-  explicit UiPainter(ImFont* font) : font_(font) {}
+  // `pictures` (may be null) uploads the images' downloaded pictures; without it they show as
+  // their sprite.
+  explicit UiPainter(ImFont* font, PictureTextures* pictures = nullptr)
+      : font_(font), pictures_(pictures) {}
 
   // Every active canvas of the engine, bottom first. O(graphics).
   void Paint(engine::Engine& engine, const engine::Camera* camera, const Surface& surface,
@@ -47,10 +51,14 @@ class UiPainter {
                    ImDrawList& list);
   void PaintImage(const engine::Image& image, const engine::GraphicPlacement& g,
                   const CanvasToScreen& map, ImDrawList& list);
+  template <class At>
+  void PaintPicture(const engine::Image& image, engine::Rect r, const At& at, ImU32 tint,
+                    ImDrawList& list);
   void PaintText(const engine::Text& text, const engine::GraphicPlacement& g,
                  const CanvasToScreen& map, ImDrawList& list);
 
   ImFont* font_;
+  PictureTextures* pictures_;
   std::vector<engine::GraphicPlacement> scratch_;
   struct WorldEntry {
     const engine::Canvas* canvas;

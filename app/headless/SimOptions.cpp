@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "app/headless/SimValues.h"
+#include "engine/net/Url.h"
 #include "game/content/GameScenes.h"
 
 namespace fairground::sim {
@@ -24,7 +25,7 @@ bool ParseU64(const std::string& text, std::uint64_t& out) {
 
 std::string SimUsage() {
   return "usage: fairground sim [--data-dir DIR] [--seed N] [--dt SECONDS] [--seconds N] "
-         "[--scene NAME] [--script FILE|-] [--ui-events]";
+         "[--scene NAME] [--script FILE|-] [--ui-events] [--house-ads URL]";
 }
 
 std::variant<SimOptions, ArgumentError> ParseSimArguments(const std::vector<std::string>& args) {
@@ -51,6 +52,11 @@ std::variant<SimOptions, ArgumentError> ParseSimArguments(const std::vector<std:
       const std::string* v = value();
       if (!v || v->empty()) return ArgumentError{"--script needs a file, or - for standard input"};
       o.scriptPath = *v;
+    } else if (flag == "--house-ads") {
+      const std::string* v = value();
+      if (!v || !engine::ParseHttpUrl(*v))
+        return ArgumentError{"--house-ads needs an http:// or https:// address"};
+      o.houseAds = *v;
     } else if (flag == "--ui-events") {
       o.uiEvents = true;
     } else if (flag == "--scene") {

@@ -20,6 +20,8 @@ struct SimOptions {
   std::optional<std::string> scriptPath;
   // Also print every change of a HUD or panel text as an event.
   bool uiEvents = false;
+  // Replaces the content's cross-promotion catalogue address.
+  std::string houseAds;
 };
 
 struct ArgumentError {

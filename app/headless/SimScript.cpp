@@ -76,6 +76,9 @@ std::string Check(const ScriptLine& l) {
     if (!ParseAdFormatName(a[0])) return "unknown ad format '" + a[0] + "'";
     if (a[1] != "load-ok" && a[1] != "load-fail" && a[1] != "earn" && a[1] != "close")
       return "ad answer must be load-ok, load-fail, earn or close";
+  } else if (l.action == "house-ad") {
+    if (!count(1, 1) || (a[0] != "show" && a[0] != "hide" && a[0] != "click" && a[0] != "wait"))
+      return "house-ad needs show|hide|click|wait";
   } else if (l.action == "clock") {
     if (!count(1, 1) || a[0].empty() || a[0][0] != '+' || !away(a[0].substr(1)))
       return "clock needs +SECONDS, 0 to 3153600000 (100 years)";

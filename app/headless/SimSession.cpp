@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRegistry.h"
 #include "game/GameHost.h"
+#include "game/ads/HouseAdServerData.h"
 #include "game/core/EconomyManager.h"
 #include "game/core/GameEvents.h"
 #include "game/core/StateDump.h"
@@ -51,6 +52,7 @@ void SimSession::Start() {
   o.seed = options_.seed;
   o.wallClock = &wallClock_;
   o.assets = assets_;  // a restart reads no asset again
+  o.houseAdsUrl = options_.houseAds;
   host_ = std::make_unique<GameHost>(std::move(o));
   assets_ = host_->assets();
   engine_ = &host_->engine();
@@ -83,6 +85,17 @@ void SimSession::Stop() {
   if (engine_->saveStatus().failedThisRun()) saveFailed_ = true;
   host_.reset();
   engine_ = nullptr;
+}
+
+void SimSession::WaitForHouseAds() {
+  // Answers come in wall time, frames in game time: wait for the worker, then give the answer
+  // its frames (it may ask for a picture next), a few rounds at most.
+  auto& web = engine_->GetSystem<engine::PlatformServices>().web();
+  const float limit = web.settings().totalTimeoutSeconds + 1;
+  for (int round = 0; round < 8 && web.pending() > 0 && !quit_; ++round) {
+    web.WaitIdle(limit);
+    RunFrames(3);
+  }
 }
 
 void SimSession::StepFrame() {
@@ -284,6 +297,13 @@ void SimSession::Apply(const ScriptLine& l) {
     if (a[1] == "earn") done = ads->showing() && ads->showingFormat() == format && ads->Earn();
     if (a[1] == "close") done = ads->showing() && ads->showingFormat() == format && ads->Close();
     if (!done) Emit({{"event", "ad"}, {"what", a[0] + " " + a[1] + " ignored: nothing to answer"}});
+  } else if (l.action == "house-ad") {
+    if (a[0] == "wait") return WaitForHouseAds();
+    auto* houseAds = HouseAdServerData::Instance();
+    if (!houseAds) return Refuse(l, "no house adverts in the scene");
+    if (a[0] == "show") houseAds->ShowInHouseAd();
+    if (a[0] == "hide") houseAds->HideHouseAd();
+    if (a[0] == "click") houseAds->ClickADBtn();
   } else if (l.action == "joystick") {
     engine_->GetSystem<engine::InputAxes>().SetAxes({*ParseFloat(a[0]), *ParseFloat(a[1])});
   } else if (l.action == "goto") {

@@ -56,6 +56,7 @@ class SimSession {
   void Emit(nlohmann::json line);
   void StepFrame();
   void Refuse(const ScriptLine& line, const std::string& reason);
+  void WaitForHouseAds();
   void Walk(engine::Vec3 where, double limitSeconds, float arrive);
   void Cut(const std::string& treeName);
 

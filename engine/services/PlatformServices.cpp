@@ -45,6 +45,7 @@ PlatformServices::PlatformServices(Engine& engine) : engine_(engine) {
   reachability_ = std::move(reach);
   urls_ = std::make_unique<RecordingUrlOpener>();
   installedApps_ = std::make_unique<NoInstalledApps>();
+  web_ = std::make_unique<WebRequests>(queue_);
 }
 
 PlatformServices::~PlatformServices() = default;
@@ -65,6 +66,7 @@ void PlatformServices::ReportAppState(AppState state) {
 }
 
 void PlatformServices::Step(float) {
+  web_->DeliverFinished();
   queue_.Pump();
   if (simulatedAds_) simulatedAds_->Tick(engine_.clock().unscaledDeltaTime());
 }

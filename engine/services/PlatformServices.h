@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/net/WebRequests.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/MainThreadQueue.h"
@@ -47,6 +48,8 @@ class PlatformServices final : public EngineSystem {
   SwitchableReachability* switchableReachability() const { return switchable_; }
   UrlOpener& urls() { return *urls_; }
   InstalledApps& installedApps() { return *installedApps_; }
+  // Web GETs on a worker thread, answered on the main thread in a later frame.
+  WebRequests& web() { return *web_; }
 
   void SetAds(std::unique_ptr<AdNetwork> ads);
   // The app went to the background (window minimised or out of focus) or came back: the ad
@@ -55,6 +58,8 @@ class PlatformServices final : public EngineSystem {
   void SetHaptics(std::unique_ptr<HapticsService> haptics) { haptics_ = std::move(haptics); }
   void SetUrlOpener(std::unique_ptr<UrlOpener> urls) { urls_ = std::move(urls); }
   void SetReachability(std::unique_ptr<NetworkReachability> r);
+  // An Android build answers from its package manager; tests list the apps they need.
+  void SetInstalledApps(std::unique_ptr<InstalledApps> apps) { installedApps_ = std::move(apps); }
 
  private:
   Engine& engine_;
@@ -72,6 +77,7 @@ class PlatformServices final : public EngineSystem {
   SwitchableReachability* switchable_ = nullptr;
   std::unique_ptr<UrlOpener> urls_;
   std::unique_ptr<InstalledApps> installedApps_;
+  std::unique_ptr<WebRequests> web_;  // last: its worker may still post to the queue above
 };
 
 }  // namespace engine

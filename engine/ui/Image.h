@@ -2,8 +2,10 @@
 // bars, countdown rings). The front end looks the sprite up by name and draws the filled part.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "engine/render/Picture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiGeometry.h"
 
@@ -17,6 +19,8 @@ class Image final : public Graphic {
   explicit Image(std::string spriteName) : sprite(std::move(spriteName)) {}
 
   std::string sprite;  // empty: a plain coloured box
+  // A downloaded picture shown instead of the sprite (tinted by the colour) while set.
+  std::shared_ptr<const Picture> picture;
   FillMethod fillMethod = FillMethod::None;
   // Where the fill starts. Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top;
   // Radial360: 0 bottom, 1 right, 2 top, 3 left.

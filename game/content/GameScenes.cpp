@@ -7,6 +7,7 @@
 #include "game/content/CoreContent.h"
 #include "game/content/EnergyContent.h"
 #include "game/content/GameAssets.h"
+#include "game/content/HouseAdContent.h"
 #include "game/content/ParkContent.h"
 #include "game/content/RewardContent.h"
 #include "game/content/TreeContent.h"
@@ -28,6 +29,7 @@ void RegisterGameScenes(engine::Engine& engine, std::shared_ptr<const GameAssets
     BuildAvatarContent(e, *assets, named);
     BuildTreeContent(e, *assets, named);
     BuildRewardContent(e, *assets, named);
+    BuildHouseAdContent(e, *assets, named);
   });
 }
 

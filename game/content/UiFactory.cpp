@@ -42,6 +42,7 @@ void BuildWidget(engine::Engine& engine, const nlohmann::json& w, engine::GameOb
     auto& image = go.AddComponent<engine::Image>(i.value("sprite", std::string()));
     image.color = JsonColor(i.value("color", nlohmann::json()), engine::Color::White());
     image.raycastTarget = i.value("raycast", true);
+    image.keepProportions = i.value("keepProportions", false);
     const std::string fill = i.value("fill", std::string());
     if (fill == "horizontal") image.fillMethod = engine::FillMethod::Horizontal;
     else if (fill == "vertical") image.fillMethod = engine::FillMethod::Vertical;
