@@ -92,6 +92,7 @@ void SimSession::WaitForHouseAds() {
   // its frames (it may ask for a picture next), a few rounds at most.
   auto& web = engine_->GetSystem<engine::PlatformServices>().web();
   const float limit = web.settings().totalTimeoutSeconds + 1;
+  RunFrames(1);  // a scene just loaded asks for its catalogue on its first frame
   for (int round = 0; round < 8 && web.pending() > 0 && !quit_; ++round) {
     web.WaitIdle(limit);
     RunFrames(3);

@@ -30,6 +30,8 @@ nlohmann::json Files(const std::filesystem::path& dataFolder) {
         name.starts_with("fairground.log") || name.starts_with("analytics.jsonl") ||
         name.find(".damaged-") != std::string::npos)
       continue;
+    // Cached house-advert pictures are bytes, not records; the houseAd field lists them.
+    if (name.starts_with("house-ad-")) continue;
     files[name] = engine::ReadWholeFile(entry.path()).value_or("");
   }
   return files;

@@ -161,6 +161,11 @@ TEST(DesktopOptions, ParsesTheCommandLine) {
   EXPECT_TRUE(bench.stats);
   EXPECT_EQ(bench.synthetic, 1500);
   EXPECT_FLOAT_EQ(bench.uiScale, 1.5f);
+
+  const DesktopOptions ads =
+      ok({"--house-ads", "http://127.0.0.1:8765/catalogue.json", "--open-house-ad"});
+  EXPECT_EQ(ads.houseAds, "http://127.0.0.1:8765/catalogue.json");
+  EXPECT_TRUE(ads.openHouseAd);
 }
 
 TEST(DesktopOptions, RefusesBadArgumentsWithAReason) {
@@ -168,6 +173,7 @@ TEST(DesktopOptions, RefusesBadArgumentsWithAReason) {
       {"--frames"},          {"--frames", "0"},   {"--frames", "12x"},   {"--size", "100"},
       {"--size", "10x10"},   {"--ui-scale", "9"}, {"--ui-scale", "nan"}, {"--data-dir"},
       {"--synthetic", "-1"}, {"--screenshot"},    {"--seconds", "10"},
+      {"--house-ads"},       {"--house-ads", "file:///etc/passwd"},
   };
   for (const auto& args : bad) {
     auto r = ParseDesktopArguments(args);

@@ -1,5 +1,7 @@
 // The headless runner as scripts drive it: input checking, dumps, restarts and the advert flow.
 #include <gtest/gtest.h>
+
+#include "tests/support/TestHttpServer.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -93,6 +95,8 @@ TEST_F(SimRunner, BadInputStopsBeforeAnythingRunsWithItsLineAndReason) {
       {"cash -5\n", "script line 1: cash needs"},
       {"cash 2e9\n", "script line 1: cash needs"},
       {"app sideways\n", "script line 1: app needs"},
+      {"house-ad open\n", "script line 1: house-ad needs show|hide|click|wait"},
+      {"house-ad show now\n", "script line 1: house-ad needs"},
       {"restart later\n", "script line 1: restart takes"},
       {"restart away -1\n", "script line 1: restart takes"},
       // Bytes that are not UTF-8: a lone byte, a cut-off sequence, a surrogate, an overlong form.
@@ -110,6 +114,7 @@ TEST_F(SimRunner, BadInputStopsBeforeAnythingRunsWithItsLineAndReason) {
   const std::vector<std::string> arguments[] = {
       {"--dt", "0"},       {"--dt", "1e-300"},    {"--dt", "1e-12"},   {"--dt", "1.5"},
       {"--seconds", "-1"}, {"--seconds", "1e19"}, {"--scene", "Nope"}, {"--bogus"},
+      {"--house-ads", "file:///etc/passwd"}, {"--house-ads"},
   };
   for (const auto& a : arguments) {
     RunResult r = Script("", a);
@@ -258,6 +263,44 @@ TEST_F(SimRunner, ScriptedAdvertsAnswerOnlyWhenTold) {
   auto analytics = r.Where("event", "analytics");
   ASSERT_FALSE(analytics.empty());
   EXPECT_EQ(analytics[0]["name"], "Game_Loaded");
+}
+
+TEST_F(SimRunner, HouseAdvertsShowOpenTheirStorePageAndComeFromTheCacheAfterARestart) {
+  fairground::testing::TestHttpServer server;
+  server.SetFile("a.png", fairground::testing::MakePng(5, 5));
+  server.SetFile("cat.json", nlohmann::json::array({{{"id", "com.a.app"},
+                                                     {"name", "A"},
+                                                     {"image_url", server.Url("/file/a.png")},
+                                                     {"value", "1"}}})
+                                 .dump());
+  RunResult r = Script(
+      "wait 3\n"
+      "house-ad wait\n"
+      "dump ready\n"
+      "house-ad show\n"
+      "dump shown\n"
+      "house-ad click\n"
+      "dump clicked\n"
+      "restart\n"
+      "house-ad wait\n"
+      "dump again\n",
+      {"--house-ads", server.Url("/file/cat.json")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto houseAd = [&](const char* label) {
+    auto dumps = r.Where("dump", label);
+    return dumps.size() == 1 ? dumps[0]["houseAd"] : nlohmann::json();
+  };
+  EXPECT_EQ(houseAd("ready")["catalogue"], 1);
+  EXPECT_EQ(houseAd("ready")["isLoaded"], true);
+  EXPECT_EQ(houseAd("ready")["pictureDownloads"], 1);
+  EXPECT_EQ(houseAd("shown")["panel"], true);
+  EXPECT_EQ(houseAd("clicked")["panel"], false);
+  EXPECT_EQ(houseAd("clicked")["storePageOpened"],
+            "https://play.google.com/store/apps/details?id=com.a.app");
+  EXPECT_EQ(houseAd("again")["isLoaded"], true);
+  EXPECT_EQ(houseAd("again")["pictureDownloads"], 0);
+  EXPECT_EQ(houseAd("again")["cacheFiles"].size(), 1u);
+  EXPECT_EQ(server.Hits("/file/a.png"), 1);
 }
 
 TEST_F(SimRunner, WalkPayBuildAndCollectTheTakingsOfAJuniorRide) {
