@@ -131,21 +131,22 @@ TEST_F(WebRequestsTest, AnswersTheBodyOnTheMainThreadInALaterFrame) {
 }
 
 TEST_F(WebRequestsTest, EveryBoundFailsWithAReasonInsteadOfHanging) {
-  Settings(0.4f, 1u << 20, 2);
   struct Case {
     const char* path;
     int status;  // the status that came, 0 for none
+    float totalSeconds;
   };
   const Case cases[] = {
-      {"/status500", 500},
-      {"/file/missing", 404},
-      {"/huge", 200},          // declared over the cap
-      {"/endless", 200},       // streamed over the cap
-      {"/stall", 0},           // past the total timeout
-      {"/redirect/3", 302},    // one redirect too many
-      {"/redirect-ftp", 302},  // to a scheme that is not fetched
+      {"/status500", 500, 10},
+      {"/file/missing", 404, 10},
+      {"/huge", 200, 10},          // declared over the cap
+      {"/endless", 200, 10},       // streamed over the cap
+      {"/stall", 0, 0.3f},         // past the total timeout
+      {"/redirect/3", 302, 10},    // one redirect too many
+      {"/redirect-ftp", 302, 10},  // to a scheme that is not fetched
   };
   for (const Case& c : cases) {
+    Settings(c.totalSeconds, 1u << 20, 2);
     std::optional<WebResponse> r = Fetch(server_.Url(c.path));
     ASSERT_TRUE(r) << c.path;
     EXPECT_FALSE(r->ok) << c.path;

@@ -39,7 +39,9 @@ class HouseAdTest : public GameFixture {
     server_.SetFile("c.png", MakePng(2, 2, 0, 0, 255));
   }
   // The game with its catalogue address pointing at `path` of the test server.
-  void BootWith(const std::string& path, std::set<std::string> installed = {}) {
+  // Timeouts are generous except where a test waits one out on purpose.
+  void BootWith(const std::string& path, std::set<std::string> installed = {},
+                float totalSeconds = 10) {
     auto assets = std::make_shared<GameAssets>(*GameAssets::Load());
     assets->game["houseAds"]["houseAdDesktopUrl"] = server_.Url(path);
     assets_ = assets;
@@ -47,8 +49,8 @@ class HouseAdTest : public GameFixture {
       auto& s = e.GetSystem<engine::PlatformServices>();
       s.SetInstalledApps(std::make_unique<ListedApps>(installed));
       engine::WebRequestSettings w;
-      w.connectTimeoutSeconds = 0.5f;
-      w.totalTimeoutSeconds = 0.5f;
+      w.connectTimeoutSeconds = totalSeconds;
+      w.totalTimeoutSeconds = totalSeconds;
       w.maxBodyBytes = 1u << 20;
       s.web().SetSettings(w);
     });
@@ -212,13 +214,14 @@ TEST_F(HouseAdTest, AHostileCatalogueOrServerLeavesTheDataFolderAloneAndTheGameR
   struct Case {
     const char* path;
     std::size_t catalogue;  // entries kept
+    float totalSeconds = 10;
   };
   const Case cases[] = {{"/file/evil.json", 1}, {"/file/bad.json", 0}, {"/file/shape.json", 0},
-                        {"/huge", 0},           {"/endless", 0},       {"/stall", 0},
+                        {"/huge", 0},           {"/endless", 0},       {"/stall", 0, 0.3f},
                         {"/status500", 0},      {"/file/missing", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    BootWith(c.path);
+    BootWith(c.path, {}, c.totalSeconds);
     Settle();
     EXPECT_EQ(Ads().adData.size(), c.catalogue);
     EXPECT_FALSE(Ads().isLoaded);

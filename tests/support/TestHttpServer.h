@@ -81,7 +81,8 @@ class TestHttpServer {
     // 50 MB declared and sent.
     server_.Get("/huge", [this](const httplib::Request& req, httplib::Response& res) {
       Count(req.path);
-      res.set_content(std::string(50u << 20, 'y'), "application/json");
+      static const std::string huge(50u << 20, 'y');
+      res.set_content(huge, "application/json");
     });
     // Says nothing until the test ends (or 10 s pass).
     server_.Get("/stall", [this](const httplib::Request& req, httplib::Response& res) {
