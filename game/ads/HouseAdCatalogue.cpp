@@ -107,4 +107,17 @@ CatalogueRead ReadHouseAdCatalogue(std::string_view text) {
   return out;
 }
 
+std::optional<std::vector<AdData>> ReadOldHouseAdCatalogue(std::string_view text) {
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_array()) return std::nullopt;
+  std::vector<AdData> out;
+  for (const nlohmann::json& e : doc) {
+    if (!e.is_object()) continue;
+    out.push_back({Member(e, "id_android"), Member(e, "id_ios"), Member(e, "name"),
+                   Member(e, "image_url"), Member(e, "value_ios"), Member(e, "value_android"),
+                   Member(e, "desc")});
+  }
+  return out;
+}
+
 }  // namespace fairground

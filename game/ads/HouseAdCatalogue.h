@@ -35,4 +35,13 @@ struct CatalogueRead {
 // Never throws: invalid JSON or a shape other than an array of objects yields no entries.
 CatalogueRead ReadHouseAdCatalogue(std::string_view text);
 
+// One catalogue entry of the older HouseAdData (per-platform ids and switches, no cache).
+struct AdData {
+  std::string id_android, id_ios, name, image_url, value_ios, value_android, desc;
+};
+
+// The older catalogue, every member read as text; elements that are not objects are skipped.
+// Nullopt when the text is not a JSON array.
+std::optional<std::vector<AdData>> ReadOldHouseAdCatalogue(std::string_view text);
+
 }  // namespace fairground

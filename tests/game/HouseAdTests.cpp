@@ -7,6 +7,8 @@
 #include "engine/services/UrlOpener.h"
 #include "engine/ui/Image.h"
 #include "game/ads/HouseAdCatalogue.h"
+#include "game/ads/HouseAdData.h"
+#include "game/ads/ShowHouseAdAnimation.h"
 #include "game/ads/HouseAdServerData.h"
 #include "game/content/GameAssets.h"
 #include "game/persistence/PrefKeys.h"
@@ -167,6 +169,46 @@ TEST_F(HouseAdTest, TappingTheAdvertOpensItsStorePageAndClosesThePanel) {
   ASSERT_EQ(opener->opened.size(), 1u);
   EXPECT_EQ(opener->opened[0], "https://play.google.com/store/apps/details?id=com.b.app");
   EXPECT_FALSE(Ads().panelShown());
+}
+
+TEST_F(HouseAdTest, TheOlderComponentAnimatesItsFirstElevenShowsAndOpensTheMarketPage) {
+  server_.SetFile("old.json", nlohmann::json::array({{{"id_android", "com.old.app"},
+                                                      {"id_ios", "1"},
+                                                      {"name", "Old"},
+                                                      {"image_url", Pic("a.png")},
+                                                      {"value_ios", 0},
+                                                      {"value_android", 1},
+                                                      {"desc", ""}}})
+                                  .dump());
+  Catalogue(nlohmann::json::array());
+  BootWith("/file/cat.json");
+  auto& obj = engine().CreateObject("Old House Ads");
+  auto& panel = engine().CreateObject("Old House Ad Panel");
+  auto& window = engine().CreateObject("Old House Ad Window", &panel);
+  panel.SetActive(false);
+  auto& old = obj.AddComponent<HouseAdData>();
+  old.url = server_.Url("/file/old.json");
+  old.panel = &panel;
+  obj.AddComponent<ShowHouseAdAnimation>().adPanel = &window;
+  Settle();
+  ASSERT_EQ(old.adData.size(), 1u);
+  EXPECT_EQ(old.adData[0].value_android, "1");
+  EXPECT_TRUE(panel.activeSelf()) << "the first entry is active";
+  old.DownloadImages(5);  // past the end: the first entry, and the rotation starts again
+  Settle();
+  ASSERT_TRUE(old.isLoaded);
+  EXPECT_EQ(prefs().GetInt(prefs::kHouseAdCounter), 0);
+  for (int i = 0; i < 12; ++i) {
+    window.SetActive(false);
+    old.ShowHouseAd();
+    EXPECT_EQ(window.activeSelf(), i < HouseAdData::kAnimatedShows) << "show " << i;
+  }
+  EXPECT_EQ(prefs().GetInt(prefs::kHouseAdTottleCount), 12);
+  old.ClickADBtn();
+  auto* opener = dynamic_cast<engine::RecordingUrlOpener*>(&services().urls());
+  ASSERT_TRUE(opener);
+  ASSERT_FALSE(opener->opened.empty());
+  EXPECT_EQ(opener->opened.back(), "market://details?id=com.old.app");
 }
 
 TEST(HouseAdCatalogueTest, UnsafeNamesAndIdsAreSkippedAndEveryMemberIsReadAsText) {
