@@ -39,6 +39,7 @@
 #include "game/GameHost.h"
 #include "game/ads/HouseAdServerData.h"
 #include "game/content/GameScenes.h"
+#include "game/visitors/CrowdManager.h"
 
 namespace fairground::desktop {
 
@@ -107,6 +108,7 @@ struct FrameStats {
 
 void DrawStatsOverlay(const FrameStats& stats, const FrameBatches& frame, int uiGraphics,
                       const Surface& surface) {
+  const fairground::CrowdManager* crowd = fairground::CrowdManager::Instance();
   ImGui::SetNextWindowPos({8, 8});
   ImGui::SetNextWindowBgAlpha(0.6f);
   ImGui::Begin("Stats", nullptr,
@@ -120,6 +122,7 @@ void DrawStatsOverlay(const FrameStats& stats, const FrameBatches& frame, int ui
   ImGui::Text("renderers %d (%d culled), shadows %zu", frame.renderers, frame.culled,
               frame.shadows.size());
   ImGui::Text("UI graphics %d, UI scale %.2f", uiGraphics, surface.SafeUiScale());
+  ImGui::Text("visitors %d in the park", crowd ? crowd->VisitorsInPark() : 0);
   ImGui::Text("%dx%d px", static_cast<int>(surface.drawableSize.x),
               static_cast<int>(surface.drawableSize.y));
   ImGui::End();

@@ -108,4 +108,11 @@ std::vector<engine::GameObject*> CrowdManager::AllVisitors() const {
   return out;
 }
 
+int CrowdManager::VisitorsInPark() const {
+  int count = 0;
+  for (NPCBehaviourNew* npc : engine().FindObjectsOfType<NPCBehaviourNew>(true))
+    if (npc->gameObject().activeInHierarchy()) ++count;
+  return count;
+}
+
 }  // namespace fairground

@@ -38,6 +38,9 @@ class CrowdManager : public engine::Singleton<CrowdManager> {
 
   // Every visitor object there is (in the pool or out in the park).
   std::vector<engine::GameObject*> AllVisitors() const;
+  // Visitors out in the park now (walking, queueing, riding or on their way out); walks the
+  // scene's visitors, so it is for dumps and overlays, not for every frame of game code.
+  int VisitorsInPark() const;
 
  private:
   // The next visitor of a rotation: from the pool when one of that template is there.
