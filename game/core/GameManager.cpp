@@ -75,8 +75,9 @@ void GameManager::Start() {
   StartCoroutine(ActivePlayerAfterDelay());
   StartCoroutine(StartNotificationAnimation());
 
-  // Satisfaction starts at 0 with the scene's game manager; establishments restored as the
-  // scene loads may have raised it already, and their share is kept.
+  // Satisfaction starts at 0 with the scene's game manager; the establishments that the level
+  // assessment unlocks from this frame on raise it as they activate.
+  satisfactionLevel = 0;
   indicators_->ShowFirstSatisfactionText();
 
   auto* constants = ConstantsManager::Instance();
