@@ -93,7 +93,8 @@ TEST_F(TaskListTest, TheFourSlotsShowTheNewestTasksWithTheirMarkers) {
   list.clear();
   gm().notificationSound->Stop();
   Show();
-  for (const auto& slot : Dump().at("taskSlots")) EXPECT_FALSE(slot.at("active"));
+  const nlohmann::json empty = Dump();  // kept: a range over a temporary's member would dangle
+  for (const auto& slot : empty.at("taskSlots")) EXPECT_FALSE(slot.at("active"));
   EXPECT_FALSE(gm().notificationSound->isPlaying());
 }
 
