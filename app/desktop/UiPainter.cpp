@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "app/desktop/RenderMath.h"
+#include "app/desktop/UiIcons.h"
+#include "app/desktop/UiStyle.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -21,13 +23,6 @@ namespace {
 
 constexpr int kCircleSegments = 32;
 
-ImU32 ToImColor(engine::Color c, float alpha) {
-  auto byte = [](float v) { return static_cast<int>(std::lround(engine::Clamp01(v) * 255.0f)); };
-  return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha));
-}
-
-engine::Color Darker(engine::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-
 // The placement's map is a plain scale and shift: rounded boxes and circles can be drawn as such.
 bool AxisAligned(const engine::Affine2& m) {
   return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f && m.a > 0 && m.d > 0;
@@ -35,52 +30,16 @@ bool AxisAligned(const engine::Affine2& m) {
 
 float AreaScale(const engine::Affine2& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
 
-// The pictures of the three axes a treasure box gives: the blade's paint, its reach and
-// whether it has a second head, as the axes look on the avatar.
-struct AxePicture {
-  const char* sprite;
-  engine::Color blade;
-  float reach;
-  bool doubleHead;
-};
-constexpr AxePicture kAxePictures[] = {
-    {"axe_steel", {0.75f, 0.78f, 0.82f, 1}, 0.22f, false},
-    {"axe_golden", {0.98f, 0.78f, 0.15f, 1}, 0.3f, false},
-    {"axe_crystal", {0.35f, 0.85f, 0.95f, 1}, 0.24f, true},
-};
-
-// A handle with its blade on a card of the image's colour, inside the box a..b.
-void PaintAxe(const std::string& sprite, ImVec2 a, ImVec2 b, float alpha, ImDrawList& list) {
-  AxePicture pic = kAxePictures[0];
-  for (const AxePicture& p : kAxePictures)
-    if (sprite == p.sprite) pic = p;
-  const float w = b.x - a.x, h = b.y - a.y, cx = (a.x + b.x) * 0.5f;
-  const ImU32 wood = ToImColor({0.5f, 0.32f, 0.16f, 1}, alpha);
-  list.AddRectFilled({cx - w * 0.04f, a.y + h * 0.12f}, {cx + w * 0.04f, b.y - h * 0.08f}, wood,
-                     w * 0.03f);
-  const ImU32 blade = ToImColor(pic.blade, alpha);
-  const ImU32 edge = ToImColor(Darker(pic.blade, 0.6f), alpha);
-  const float top = a.y + h * 0.14f, bottom = a.y + h * (0.34f + pic.reach * 0.5f);
-  auto head = [&](float dir) {
-    const ImVec2 p0{cx, top + h * 0.04f}, p1{cx + dir * w * (0.12f + pic.reach), top},
-        p2{cx + dir * w * (0.12f + pic.reach), bottom}, p3{cx, bottom - h * 0.04f};
-    list.AddQuadFilled(p0, p1, p2, p3, blade);
-    list.AddLine(p1, p2, edge, std::max(1.5f, w * 0.025f));
-  };
-  head(1);
-  if (pic.doubleHead) head(-1);
-}
-
 }  // namespace
 
 SpriteShape ShapeOf(const std::string& sprite) {
+  if (IsIcon(sprite)) return SpriteShape::Icon;
   if (sprite.empty() || sprite.find("fill") != std::string::npos) return SpriteShape::Box;
   if (sprite.find("knob") != std::string::npos || sprite.find("circle") != std::string::npos ||
       sprite.find("dot") != std::string::npos)
     return SpriteShape::Circle;
   if (sprite.find("ring") != std::string::npos) return SpriteShape::Ring;
   if (sprite == "close" || sprite.find("cross") != std::string::npos) return SpriteShape::Cross;
-  if (sprite.rfind("axe_", 0) == 0) return SpriteShape::Axe;
   return SpriteShape::Rounded;
 }
 
@@ -215,34 +174,30 @@ void UiPainter::PaintImage(const engine::Image& image, const engine::GraphicPlac
   const float radius = std::min(w, h) * 0.5f;
   switch (shape) {
     case SpriteShape::Circle:
-      list.AddCircleFilled(centre, radius, fill, kCircleSegments);
-      list.AddCircle(centre, radius * 0.96f, ToImColor(Darker(color, 0.75f), g.alpha),
-                     kCircleSegments, std::max(1.0f, radius * 0.08f));
+      PaintChunkyDisc(list, centre, radius, color, g.alpha, map.scale);
       return;
     case SpriteShape::Ring:
       list.AddCircle(centre, radius * 0.9f, fill, kCircleSegments, std::max(1.0f, radius * 0.18f));
       return;
     case SpriteShape::Cross: {
-      list.AddCircleFilled(centre, radius, fill, kCircleSegments);
-      const float k = radius * 0.45f, t = std::max(1.5f, radius * 0.18f);
+      PaintChunkyDisc(list, centre, radius, color, g.alpha, map.scale);
+      const float k = radius * 0.4f, t = std::max(1.5f, radius * 0.2f);
       const ImU32 ink = ToImColor({1, 1, 1, 1}, g.alpha);
-      list.AddLine({centre.x - k, centre.y - k}, {centre.x + k, centre.y + k}, ink, t);
-      list.AddLine({centre.x - k, centre.y + k}, {centre.x + k, centre.y - k}, ink, t);
+      const ImU32 edge = ToImColor(Darker(color, 0.45f), g.alpha);
+      for (const auto& [colour, width] : {std::pair{edge, t * 1.8f}, std::pair{ink, t}}) {
+        list.AddLine({centre.x - k, centre.y - k}, {centre.x + k, centre.y + k}, colour, width);
+        list.AddLine({centre.x - k, centre.y + k}, {centre.x + k, centre.y - k}, colour, width);
+      }
       return;
     }
-    case SpriteShape::Axe:
-      list.AddRectFilled(a, b, fill, std::min(w, h) * 0.2f);
-      PaintAxe(image.sprite, a, b, g.alpha, list);
-      return;
+    case SpriteShape::Icon:
+      if (PaintIcon(image.sprite, a, b, color, g.alpha, map.scale, font_, list)) return;
+      break;
     case SpriteShape::Rounded:
     case SpriteShape::Box:
       break;
   }
-  const float rounding = std::min(w, h) * 0.28f;
-  // A darker lip under the card gives the HUD boxes some body.
-  list.AddRectFilled({a.x, a.y + h * 0.06f}, {b.x, b.y + h * 0.06f},
-                     ToImColor(Darker(color, 0.6f), g.alpha * 0.8f), rounding);
-  list.AddRectFilled(a, b, fill, rounding);
+  PaintChunkyCard(list, a, b, color, g.alpha, map.scale);
 }
 
 void UiPainter::PaintText(const engine::Text& text, const engine::GraphicPlacement& g,
@@ -257,7 +212,6 @@ void UiPainter::PaintText(const engine::Text& text, const engine::GraphicPlaceme
   const float width = bottomRight.x - topLeft.x, height = bottomRight.y - topLeft.y;
   const float size = static_cast<float>(text.fontSize) * AreaScale(m) * map.scale;
   if (size < 1 || width <= 0) return;
-  const ImU32 color = ToImColor(text.color, g.alpha);
 
   // Word-wrapped lines, each aligned on its own.
   struct Line {
@@ -293,7 +247,8 @@ void UiPainter::PaintText(const engine::Text& text, const engine::GraphicPlaceme
     const float x = column == 0   ? topLeft.x
                     : column == 1 ? topLeft.x + (width - lines[i].width) * 0.5f
                                   : bottomRight.x - lines[i].width;
-    list.AddText(font_, size, {std::floor(x), std::floor(y)}, color, lines[i].begin, lines[i].end);
+    PaintChunkyText(list, font_, size, {std::floor(x), std::floor(y)}, text.color, g.alpha,
+                    lines[i].begin, lines[i].end);
   }
 }
 

@@ -1,7 +1,8 @@
 // Draws the game's retained widgets with Dear ImGui's draw lists: screen canvases (HUD, panels,
 // loading screen) scaled from their portrait reference to the window, and world canvases
 // (progress bars, price tags over the park) as cards that face the camera at their object.
-// Sprites are drawn as simple shapes picked by sprite name; texts use the HUD font.
+// Sprites are drawn as shapes picked by sprite name, in the chunky look of UiStyle (every card,
+// button and panel), or as the vector icons of UiIcons; texts use the bold HUD font.
 #pragma once
 
 #include <imgui.h>
@@ -22,7 +23,7 @@ class Text;
 namespace fairground::desktop {
 
 // How a sprite name is drawn.
-enum class SpriteShape { Box, Rounded, Circle, Ring, Cross, Axe };
+enum class SpriteShape { Box, Rounded, Circle, Ring, Cross, Icon };
 SpriteShape ShapeOf(const std::string& sprite);
 
 class UiPainter {

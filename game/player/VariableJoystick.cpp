@@ -7,12 +7,23 @@
 namespace fairground {
 
 void VariableJoystick::Awake() {
-  if (engine::RectTransform* stick = Stick()) restPosition_ = stick->anchoredPosition;
+  if (engine::RectTransform* base = Base()) restPosition_ = base->anchoredPosition;
 }
 
-engine::RectTransform* VariableJoystick::Stick() const {
+engine::RectTransform* VariableJoystick::Base() const {
   engine::GameObject* first = gameObject().child(0);
   return first ? first->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+engine::RectTransform* VariableJoystick::Knob() const {
+  engine::GameObject* first = gameObject().child(0);
+  engine::GameObject* knob = first ? first->child(0) : nullptr;
+  return knob ? knob->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+engine::Vec2 VariableJoystick::knobOffset() const {
+  const engine::RectTransform* knob = Knob();
+  return knob ? knob->anchoredPosition : engine::Vec2{};
 }
 
 engine::Vec2 VariableJoystick::OtherAxes() const {
@@ -27,23 +38,29 @@ float VariableJoystick::Horizontal() const {
 
 float VariableJoystick::Vertical() const { return engine::Clamp(input_.y + OtherAxes().y, -1, 1); }
 
-void VariableJoystick::PlaceStick(engine::Vec2 canvasPoint, engine::Vec2 canvasSize) {
-  engine::RectTransform* stick = Stick();
+void VariableJoystick::PlaceBase(engine::Vec2 canvasPoint, engine::Vec2 canvasSize) {
+  engine::RectTransform* base = Base();
   auto* area = gameObject().GetComponent<engine::RectTransform>();
-  if (!stick || !area) return;
-  // The stick's anchor point inside the touch area, in canvas units.
+  if (!base || !area) return;
+  // The base's anchor point inside the touch area, in canvas units.
   engine::Rect r = area->ScreenRect(canvasSize);
-  engine::Vec2 anchor{r.x + stick->anchorMin.x * r.width, r.y + stick->anchorMin.y * r.height};
-  stick->anchoredPosition = canvasPoint - anchor;
+  engine::Vec2 anchor{r.x + base->anchorMin.x * r.width, r.y + base->anchorMin.y * r.height};
+  base->anchoredPosition = canvasPoint - anchor;
+}
+
+void VariableJoystick::PlaceKnob(engine::Vec2 offset) {
+  if (engine::RectTransform* knob = Knob()) knob->anchoredPosition = offset;
 }
 
 void VariableJoystick::OnPointerDown(const engine::PointerEvent& e) {
   pressed_ = true;
   origin_ = e.canvasPosition;
   input_ = {};
-  // A panel may have hidden the stick; a new press brings it back under the finger.
+  // A panel may have hidden the joystick; a new press brings it back under the finger, the base
+  // where the finger came down and the knob on it.
   if (engine::GameObject* first = gameObject().child(0)) first->SetActive(true);
-  PlaceStick(origin_, e.canvasSize);
+  PlaceBase(origin_, e.canvasSize);
+  PlaceKnob({});
 }
 
 void VariableJoystick::OnDrag(const engine::PointerEvent& e) {
@@ -52,7 +69,8 @@ void VariableJoystick::OnDrag(const engine::PointerEvent& e) {
   float mag = d.Length();
   if (mag > 1) d = d / mag;
   input_ = mag < deadZone ? engine::Vec2{} : d;
-  PlaceStick(origin_ + input_ * handleRange, e.canvasSize);
+  // The knob follows the finger as far as the handle range, then slides round the rim.
+  PlaceKnob(input_ * handleRange);
 }
 
 void VariableJoystick::OnPointerUp(const engine::PointerEvent&) { Release(); }
@@ -62,7 +80,8 @@ void VariableJoystick::OnDisable() { Release(); }
 void VariableJoystick::Release() {
   pressed_ = false;
   input_ = {};
-  if (engine::RectTransform* stick = Stick()) stick->anchoredPosition = restPosition_;
+  if (engine::RectTransform* base = Base()) base->anchoredPosition = restPosition_;
+  PlaceKnob({});
 }
 
 }  // namespace fairground

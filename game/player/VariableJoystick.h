@@ -1,6 +1,7 @@
-// The on-screen joystick: a press anywhere on the free part of the screen starts a drag, the
-// visible stick follows the finger within its handle range, and the drag gives the two movement
-// axes. Keyboard, gamepad and scripted axes (engine::InputAxes) are added on top.
+// The on-screen joystick: a press anywhere on the free part of the screen starts a drag. The
+// touch area's first child is the joystick's base, which moves to where the finger came down; the
+// base's first child is the knob, which follows the finger within the handle range. The drag
+// gives the two movement axes. Keyboard, gamepad and scripted axes (engine::InputAxes) are added on top.
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -33,6 +34,8 @@ class VariableJoystick : public engine::Component, public engine::PointerHandler
   // The finger's part alone.
   engine::Vec2 dragInput() const { return input_; }
   bool pressed() const { return pressed_; }
+  // Where the knob sits on its base, in canvas units (0 at rest).
+  engine::Vec2 knobOffset() const;
 
   void Awake() override;
   void OnDisable() override;
@@ -41,8 +44,10 @@ class VariableJoystick : public engine::Component, public engine::PointerHandler
   void OnPointerUp(const engine::PointerEvent& e) override;
 
  private:
-  engine::RectTransform* Stick() const;
-  void PlaceStick(engine::Vec2 canvasPoint, engine::Vec2 canvasSize);
+  engine::RectTransform* Base() const;
+  engine::RectTransform* Knob() const;
+  void PlaceBase(engine::Vec2 canvasPoint, engine::Vec2 canvasSize);
+  void PlaceKnob(engine::Vec2 offset);
   void Release();
   engine::Vec2 OtherAxes() const;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/ui/PointerRouter.h"
+#include "engine/ui/RectTransform.h"
 #include "game/player/JoystickMapping.h"
 #include "game/player/VariableJoystick.h"
 #include "tests/game/PlayerTestScene.h"
@@ -181,18 +182,26 @@ TEST_F(PlayerLocomotionTest, JoystickDragGivesClampedAxesAndResets) {
   const engine::Vec2 screen{1080, 1920};  // the reference size: one canvas unit per pixel
   const engine::Vec2 press{540, 600};
   const float range = joystick.handleRange;
+  auto& base = *Object("Joystick Base")->GetComponent<engine::RectTransform>();
+  const engine::Vec2 rest = base.anchoredPosition;
+  auto baseCentre = [&] { return base.ScreenRect(screen).center(); };
+  const engine::Vec2 restCentre = baseCentre();
 
   router.PointerDown(press, screen);
   ASSERT_TRUE(joystick.pressed()) << "the free screen area catches the press";
+  EXPECT_NEAR((baseCentre() - press).Length(), 0, 1e-3f) << "the base comes to the finger";
+  EXPECT_EQ(joystick.knobOffset(), (engine::Vec2{0, 0}));
   struct Case {
     engine::Vec2 drag;
-    engine::Vec2 axes;
+    engine::Vec2 axes;  // the knob sits at axes x range on its base
   };
   for (Case c : {Case{{range * 0.5f, 0}, {0.5f, 0}}, Case{{0, -range}, {0, -1}},
                  Case{{range * 3, 0}, {1, 0}}, Case{{range, range}, {0.7071f, 0.7071f}}}) {
     router.PointerMove(press + c.drag, screen);
     EXPECT_NEAR(joystick.Horizontal(), c.axes.x, 1e-3f);
     EXPECT_NEAR(joystick.Vertical(), c.axes.y, 1e-3f);
+    EXPECT_NEAR((joystick.knobOffset() - c.axes * range).Length(), 0, 0.2f);
+    EXPECT_NEAR((baseCentre() - press).Length(), 0, 1e-3f) << "the base stays put";
   }
   // Keys add to the finger, clamped.
   Joystick({0.5f, -1});
@@ -203,6 +212,9 @@ TEST_F(PlayerLocomotionTest, JoystickDragGivesClampedAxesAndResets) {
   router.PointerUp(press, screen);
   EXPECT_EQ(joystick.Horizontal(), 0);
   EXPECT_EQ(joystick.Vertical(), 0);
+  EXPECT_EQ(base.anchoredPosition, rest) << "let go, the joystick goes back to its place";
+  EXPECT_NEAR((baseCentre() - restCentre).Length(), 0, 1e-3f);
+  EXPECT_EQ(joystick.knobOffset(), (engine::Vec2{0, 0}));
 
   router.PointerDown(press, screen);
   router.PointerMove(press + engine::Vec2{range, 0}, screen);

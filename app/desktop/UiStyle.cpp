@@ -1,0 +1,114 @@
+#include "app/desktop/UiStyle.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fairground::desktop {
+
+const UiStyle& ChunkyStyle() {
+  static const UiStyle style;
+  return style;
+}
+
+ImU32 ToImColor(engine::Color c, float alpha) {
+  auto byte = [](float v) { return static_cast<int>(std::lround(engine::Clamp01(v) * 255.0f)); };
+  return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha));
+}
+
+engine::Color Darker(engine::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+engine::Color TowardsWhite(engine::Color c, float f) {
+  return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a};
+}
+
+bool IsLightInk(engine::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.6f; }
+
+namespace {
+
+// Below this opacity a card is a dim backing (task rows, notices): no body, a thin outline.
+constexpr float kSolidOpacity = 0.6f;
+
+// The outline's thickness: the style's, but never more than a small card can carry.
+float OutlineOf(float unit, float shortSide) {
+  return std::clamp(ChunkyStyle().outline * unit, 1.0f, std::max(1.0f, shortSide * 0.08f));
+}
+
+}  // namespace
+
+void PaintChunkyCard(ImDrawList& list, ImVec2 a, ImVec2 b, engine::Color color, float alpha,
+                     float unit) {
+  const UiStyle& s = ChunkyStyle();
+  const float w = b.x - a.x, h = b.y - a.y;
+  if (w <= 0 || h <= 0) return;
+  const float shortSide = std::min(w, h);
+  const float r = std::min(shortSide * s.rounding, s.maxRounding * unit);
+  const float opacity = color.a * alpha;
+  const float o = OutlineOf(unit, shortSide);
+  const engine::Color edge = Darker(color, s.outlineShade);
+  if (opacity < kSolidOpacity) {
+    list.AddRectFilled(a, b, ToImColor(color, alpha), r);
+    list.AddRect({a.x + o * 0.25f, a.y + o * 0.25f}, {b.x - o * 0.25f, b.y - o * 0.25f},
+                 ToImColor(edge, alpha), r, 0, o * 0.5f);
+    return;
+  }
+  const float lip = std::min(s.lip * unit, h * 0.12f);
+  const float drop = s.shadow * unit;
+  // A soft shadow: a wide faint pass, then a tighter darker one.
+  const engine::Color ink{0, 0, 0, 1};
+  const float spread = drop * 0.35f;
+  list.AddRectFilled({a.x - spread, a.y + drop - spread}, {b.x + spread, b.y + drop + spread},
+                     ToImColor(ink, s.shadowAlpha * 0.45f * opacity), r + spread);
+  list.AddRectFilled({a.x, a.y + drop}, {b.x, b.y + drop}, ToImColor(ink, s.shadowAlpha * opacity),
+                     r);
+  // The body: the darker lip under the face, the face, and its light band.
+  list.AddRectFilled(a, b, ToImColor(Darker(color, s.lipShade), alpha), r);
+  list.AddRectFilled(a, {b.x, b.y - lip}, ToImColor(color, alpha), r);
+  const float band = std::min((h - lip) * 0.42f, 56 * unit);
+  if (band > o * 2)
+    list.AddRectFilled({a.x + o, a.y + o}, {b.x - o, a.y + o + band},
+                       ToImColor(TowardsWhite(color, s.highlight), alpha), std::max(0.0f, r - o),
+                       ImDrawFlags_RoundCornersTop);
+  list.AddRect({a.x + o * 0.5f, a.y + o * 0.5f}, {b.x - o * 0.5f, b.y - o * 0.5f},
+               ToImColor(edge, alpha), std::max(0.0f, r - o * 0.5f), 0, o);
+}
+
+void PaintChunkyDisc(ImDrawList& list, ImVec2 centre, float radius, engine::Color color,
+                     float alpha, float unit) {
+  const UiStyle& s = ChunkyStyle();
+  if (radius <= 0) return;
+  constexpr int kSegments = 40;
+  const float opacity = color.a * alpha;
+  const float o = OutlineOf(unit, radius * 2);
+  const float drop = std::min(s.shadow * unit, radius * 0.25f);
+  const float lip = std::min(s.lip * unit, radius * 0.15f);
+  list.AddCircleFilled({centre.x, centre.y + drop}, radius,
+                       ToImColor({0, 0, 0, 1}, s.shadowAlpha * opacity), kSegments);
+  list.AddCircleFilled({centre.x, centre.y + lip * 0.5f}, radius - lip * 0.5f,
+                       ToImColor(Darker(color, s.lipShade), alpha), kSegments);
+  list.AddCircleFilled({centre.x, centre.y - lip * 0.5f}, radius - lip * 0.5f,
+                       ToImColor(color, alpha), kSegments);
+  // The light cap: a smaller disc towards the top.
+  list.AddCircleFilled({centre.x, centre.y - radius * 0.28f}, radius * 0.52f,
+                       ToImColor(TowardsWhite(color, s.highlight), alpha * 0.8f), kSegments);
+  list.AddCircle(centre, radius - o * 0.5f, ToImColor(Darker(color, s.outlineShade), alpha),
+                 kSegments, o);
+}
+
+void PaintChunkyText(ImDrawList& list, ImFont* font, float size, ImVec2 at, engine::Color color,
+                     float alpha, const char* begin, const char* end) {
+  const UiStyle& s = ChunkyStyle();
+  if (IsLightInk(color)) {
+    const float d = std::max(1.0f, size * s.textOutline);
+    const ImU32 ink = ToImColor(s.textInk, alpha * color.a);
+    // Eight copies around the glyphs make the outline; the lower ones reach further (a shadow).
+    constexpr float kDirections[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                         {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+    for (const auto& dir : kDirections) {
+      const float down = dir[1] > 0 ? 1.6f : 1.0f;
+      list.AddText(font, size, {at.x + dir[0] * d, at.y + dir[1] * d * down}, ink, begin, end);
+    }
+  }
+  list.AddText(font, size, at, ToImColor(color, alpha), begin, end);
+}
+
+}  // namespace fairground::desktop

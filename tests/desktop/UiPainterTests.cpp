@@ -1,0 +1,65 @@
+// The UI painter's sprite picking against the real Game scene: every image that names a drawn
+// icon gets one (a misspelt sprite would quietly fall back to a plain card), and the HUD's boxes
+// carry the icons that say what they are.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <map>
+#include <string>
+
+#include "app/desktop/UiIcons.h"
+#include "app/desktop/UiPainter.h"
+#include "engine/ui/Image.h"
+#include "tests/game/GameFixture.h"
+
+namespace fairground::desktop {
+namespace {
+
+class UiPainterTest : public fairground::testing::GameFixture {};
+
+TEST_F(UiPainterTest, EveryIconTheSceneNamesIsDrawnAndTheHudBoxesCarryTheirs) {
+  Boot();
+  std::map<std::string, std::string> spriteOf;  // object name -> sprite
+  engine().ForEachObject([&](engine::GameObject& o) {
+    if (const auto* image = o.GetComponent<engine::Image>()) spriteOf[o.name()] = image->sprite;
+  });
+  ASSERT_FALSE(spriteOf.empty());
+
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = {540, 960};
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  ImGui::NewFrame();
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  for (const auto& [object, sprite] : spriteOf) {
+    if (ShapeOf(sprite) != SpriteShape::Icon) continue;
+    SCOPED_TRACE(object + " (" + sprite + ")");
+    const int before = list.VtxBuffer.Size;
+    EXPECT_TRUE(PaintIcon(sprite, {10, 10}, {90, 90}, {0.5f, 0.6f, 0.7f, 1}, 1, 0.5f,
+                          io.Fonts->Fonts[0], list));
+    EXPECT_GT(list.VtxBuffer.Size, before);
+  }
+  ImGui::EndFrame();
+  ImGui::DestroyContext();
+
+  struct Case {
+    const char* object;
+    const char* sprite;
+  };
+  for (Case c : {Case{"Cash Icon", "icon_cash"}, Case{"Level Icon", "icon_level"},
+                 Case{"Satisfaction Icon", "icon_smiley"}, Case{"Visitors Icon", "icon_visitors"},
+                 Case{"Joystick Base", "joystick_base"}, Case{"Joystick Stick", "joystick_knob"}}) {
+    EXPECT_EQ(spriteOf[c.object], c.sprite) << c.object;
+    EXPECT_EQ(ShapeOf(c.sprite), SpriteShape::Icon) << c.sprite;
+  }
+  // Cards and bars keep their shapes.
+  EXPECT_EQ(ShapeOf("panel"), SpriteShape::Rounded);
+  EXPECT_EQ(ShapeOf("bar_fill"), SpriteShape::Box);
+  EXPECT_EQ(ShapeOf("close"), SpriteShape::Cross);
+  EXPECT_EQ(ShapeOf("task_dot"), SpriteShape::Circle);
+}
+
+}  // namespace
+}  // namespace fairground::desktop
