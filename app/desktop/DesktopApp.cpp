@@ -38,6 +38,7 @@
 #include "engine/ui/UiRegistry.h"
 #include "game/GameHost.h"
 #include "game/ads/HouseAdServerData.h"
+#include "game/building/CostLabelLayout.h"
 #include "game/content/GameScenes.h"
 #include "game/visitors/CrowdManager.h"
 
@@ -341,6 +342,8 @@ int RunDesktop(const DesktopOptions& options) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    painter.SetPlacedWorldCanvases(camera ? PlaceCostLabels(*camera)
+                                          : std::vector<engine::PlacedWorldCanvas>{});
     painter.Paint(*engine, camera, surface, *ImGui::GetBackgroundDrawList());
     if (showStats) DrawStatsOverlay(stats, frame, painter.graphicsDrawn(), surface);
     DrawSaveNotice(engine->saveStatus().notice());

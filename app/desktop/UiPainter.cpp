@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/desktop/RenderMath.h"
 #include "app/desktop/UiIcons.h"
 #include "app/desktop/UiStyle.h"
 #include "engine/core/Engine.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRegistry.h"
+#include "engine/ui/WorldCanvasView.h"
 
 namespace fairground::desktop {
 
@@ -50,36 +50,27 @@ void UiPainter::Paint(engine::Engine& engine, const engine::Camera* camera, cons
   if (!registry) return;
   const std::vector<engine::Canvas*> ordered = registry->CanvasesInDrawOrder();
 
-  // World canvases first (they sit under every screen canvas), far ones before near ones.
+  // World canvases first (they sit under every screen canvas), far ones before near ones; a
+  // canvas the game placed itself (labels kept on screen) is drawn where it says.
   world_.clear();
   if (camera)
-    for (const engine::Canvas* c : ordered)
-      if (c->renderMode == engine::RenderMode::WorldSpace)
-        world_.push_back({c, camera->WorldToScreenPoint(PoseOf(c->transform()).position).z});
+    for (const engine::Canvas* c : ordered) {
+      if (c->renderMode != engine::RenderMode::WorldSpace) continue;
+      auto placed = std::find_if(placed_.begin(), placed_.end(),
+                                 [c](const engine::PlacedWorldCanvas& p) { return p.canvas == c; });
+      const std::optional<engine::WorldCanvasView> view =
+          placed != placed_.end() ? std::optional(placed->view) : engine::ViewOnScreen(*camera, *c);
+      if (view) world_.push_back({c, *view});
+    }
   std::stable_sort(world_.begin(), world_.end(), [](const WorldEntry& a, const WorldEntry& b) {
     return a.canvas->sortOrder != b.canvas->sortOrder ? a.canvas->sortOrder < b.canvas->sortOrder
-                                                      : a.depth > b.depth;
+                                                      : a.view.depth > b.view.depth;
   });
   for (const WorldEntry& w : world_) {
-    const engine::Canvas& canvas = *w.canvas;
-    if (w.depth <= camera->nearClipPlane || w.depth > camera->farClipPlane) continue;
-    const WorldPose pose = PoseOf(canvas.transform());
-    const engine::Vec3 anchor = camera->WorldToScreenPoint(pose.position);
-    // Pixels per world metre at the canvas's depth, times the canvas's own scale.
-    const float halfHeight =
-        camera->orthographic ? camera->orthographicSize
-                             : w.depth * std::tan(camera->fieldOfView * 0.5f * engine::kDeg2Rad);
-    const float pixelsPerUnit =
-        static_cast<float>(camera->pixelHeight()) * 0.5f / halfHeight * std::fabs(pose.scale.x);
-    // Where canvas (0, 0) sits relative to the pivot, in canvas units (the transform's
-    // rotation is ignored: the card always faces the camera).
-    const engine::Vec3 corner =
-        canvas.transform().InverseTransformPoint(canvas.CanvasToWorld({0, 0}));
-    const Vec2 originPixels{anchor.x + corner.x * pixelsPerUnit,
-                            anchor.y + corner.y * pixelsPerUnit};
-    const Vec2 origin = surface.PixelsToImGui(originPixels);
-    const float scale = pixelsPerUnit / surface.pixelRatio().y;
-    PaintCanvas(canvas, canvas.CanvasSize({}), {{origin.x, origin.y}, scale}, list);
+    // Canvas (0, 0) is the bottom-left of its rectangle on screen.
+    const Vec2 origin = surface.PixelsToImGui(w.view.pixels.min());
+    const float scale = w.view.pixelsPerUnit / surface.pixelRatio().y;
+    PaintCanvas(*w.canvas, w.canvas->CanvasSize({}), {{origin.x, origin.y}, scale}, list);
   }
 
   const Vec2 uiScreen = surface.uiScreenSize();

@@ -12,6 +12,7 @@
 #include "app/desktop/PictureTextures.h"
 #include "app/desktop/Surface.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/WorldCanvasView.h"
 
 namespace engine {
 class Camera;
@@ -38,6 +39,12 @@ class UiPainter {
   void Paint(engine::Engine& engine, const engine::Camera* camera, const Surface& surface,
              ImDrawList& list);
 
+  // World canvases to draw at the given places instead of over their objects (the game's cost
+  // labels, kept on screen and off the avatar); kept until replaced.
+  void SetPlacedWorldCanvases(std::vector<engine::PlacedWorldCanvas> placed) {
+    placed_ = std::move(placed);
+  }
+
   int graphicsDrawn() const { return drawn_; }
 
  private:
@@ -61,9 +68,10 @@ class UiPainter {
   ImFont* font_;
   PictureTextures* pictures_;
   std::vector<engine::GraphicPlacement> scratch_;
+  std::vector<engine::PlacedWorldCanvas> placed_;
   struct WorldEntry {
     const engine::Canvas* canvas;
-    float depth;
+    engine::WorldCanvasView view;
   };
   std::vector<WorldEntry> world_;
   int drawn_ = 0;

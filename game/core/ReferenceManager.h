@@ -24,7 +24,7 @@ class ReferenceManager : public engine::Singleton<ReferenceManager> {
   using MaterialPtr = std::shared_ptr<engine::Material>;
 
   Obj UICanvas;
-  Obj JoyStick;  // its first child is the visible stick
+  Obj JoyStick;  // its first child is the joystick's base, with the knob on it
   Obj loadingBar;
   Obj cashSpawnParent, cashSpawnForTree;
   Obj cashObj3D, cashObj3DForUI, glowParticles;

@@ -1,0 +1,121 @@
+// The cost labels over the sites: the placing rule on its own, and the labels of a new park seen
+// by the park's camera on portrait and landscape screens, with the avatar standing under each
+// label in turn.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "game/building/CostLabelLayout.h"
+#include "tests/game/PlayerTestScene.h"
+
+namespace fairground {
+namespace {
+
+using engine::Rect;
+using engine::Vec2;
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+bool Inside(const Rect& r, Vec2 screen, float margin) {
+  constexpr float e = 0.05f;
+  return r.xMin() >= margin - e && r.yMin() >= margin - e && r.xMax() <= screen.x - margin + e &&
+         r.yMax() <= screen.y - margin + e;
+}
+
+TEST(CostLabelRule, SlidesInsideFollowsItsAnchorOutAndStepsOffTheAvatar) {
+  const Vec2 portrait{1080, 1920}, landscape{1920, 1080};
+  constexpr float m = 10;
+  struct Case {
+    const char* story;
+    Vec2 screen;
+    Rect label;
+    std::optional<Rect> avatar;
+    Rect want;
+  };
+  const Rect avatar{500, 800, 80, 200};
+  for (const Case& c : {
+           Case{"inside and clear: left alone", portrait, {100, 100, 200, 80}, avatar,
+                {100, 100, 200, 80}},
+           Case{"cut at the left edge", portrait, {-60, 500, 200, 80}, {}, {m, 500, 200, 80}},
+           Case{"cut at the right edge", portrait, {950, 500, 200, 80}, {}, {870, 500, 200, 80}},
+           Case{"cut at the top", landscape, {900, 1020, 200, 80}, {}, {900, 990, 200, 80}},
+           Case{"cut at the bottom corner", landscape, {1800, -30, 200, 80}, {},
+                {1710, m, 200, 80}},
+           Case{"anchor 50 past the left edge: out by 50 from its edge place", portrait,
+                {-150, 500, 200, 80}, {}, {m - 50, 500, 200, 80}},
+           Case{"wider than the screen: centred", portrait, {0, 500, 1200, 80}, {},
+                {-60, 500, 1200, 80}},
+           Case{"over the avatar's head: just above its bar", portrait, {440, 960, 200, 80},
+                avatar, {440, 1000, 200, 80}},
+           Case{"over the avatar's feet: just below them", portrait, {440, 760, 200, 80}, avatar,
+                {440, 720, 200, 80}},
+           Case{"over the avatar beside it: just to its side", portrait, {560, 860, 200, 80},
+                avatar, {580, 860, 200, 80}},
+           Case{"avatar at the top edge: below, not off the screen", portrait,
+                {450, 1820, 200, 80}, Rect{400, 1750, 300, 160}, {450, 1670, 200, 80}},
+           Case{"cut at the edge and then over the avatar", portrait, {-80, 900, 200, 80},
+                Rect{0, 850, 150, 300}, {m, 770, 200, 80}},
+       }) {
+    SCOPED_TRACE(c.story);
+    const Rect got = KeepLabelClear(c.label, c.screen, m, c.avatar);
+    EXPECT_NEAR(got.x, c.want.x, 1e-3f);
+    EXPECT_NEAR(got.y, c.want.y, 1e-3f);
+    EXPECT_EQ(got.size(), c.label.size());
+  }
+}
+
+class CostLabelSceneTest : public testing::PlayerScene {};
+
+TEST_F(CostLabelSceneTest, LabelsStayOnScreenAndOffTheAvatarInPortraitAndLandscape) {
+  BootPlaying(0);
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_TRUE(camera);
+  // The spots the avatar stands on: where it starts, then under every label of the new park.
+  std::vector<engine::Vec3> spots{avatar().transform().position()};
+  for (const engine::PlacedWorldCanvas& p : PlaceCostLabels(*camera)) {
+    const engine::Vec3 at = p.canvas->transform().position();
+    spots.push_back({at.x, avatar().transform().position().y, at.z});
+  }
+  ASSERT_GE(spots.size(), 4u) << "a new park has sites with cost labels";
+
+  struct Screen {
+    const char* story;
+    int width, height;
+  };
+  int cutWithoutTheRule = 0, checked = 0;
+  for (Screen s : {Screen{"portrait", 540, 960}, Screen{"tall portrait", 1080, 2340},
+                   Screen{"landscape", 1920, 1080}, Screen{"small landscape", 960, 540}}) {
+    camera->SetViewport(s.width, s.height);
+    const Vec2 screen{static_cast<float>(s.width), static_cast<float>(s.height)};
+    const float margin = LabelMargin(*camera);
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+      SCOPED_TRACE(std::string(s.story) + ", spot " + std::to_string(i));
+      PlaceAvatar(spots[i]);
+      RunFor(1.5);  // the camera follows
+      const std::optional<Rect> avatarRect = AvatarScreenRect(*camera);
+      ASSERT_TRUE(avatarRect);
+      for (const engine::PlacedWorldCanvas& p : PlaceCostLabels(*camera)) {
+        const std::optional<engine::WorldCanvasView> over = engine::ViewOnScreen(*camera, *p.canvas);
+        ASSERT_TRUE(over);
+        const Vec2 anchor = over->pixels.center();
+        if (anchor.x < 0 || anchor.y < 0 || anchor.x > screen.x || anchor.y > screen.y) continue;
+        ++checked;
+        if (!Inside(over->pixels, screen, 0) || Overlap(over->pixels, *avatarRect))
+          ++cutWithoutTheRule;
+        EXPECT_TRUE(Inside(p.view.pixels, screen, margin)) << p.canvas->gameObject().name();
+        EXPECT_FALSE(Overlap(p.view.pixels, *avatarRect)) << p.canvas->gameObject().name();
+        EXPECT_EQ(p.view.pixels.size(), over->pixels.size()) << "placed, never resized";
+      }
+    }
+  }
+  EXPECT_GT(checked, 20);
+  EXPECT_GT(cutWithoutTheRule, 0) << "the cases include labels the rule had to move";
+}
+
+}  // namespace
+}  // namespace fairground
