@@ -16,7 +16,9 @@
 #include "game/persistence/StorageStateDump.h"
 #include "game/player/PlayerStateDump.h"
 #include "game/rewards/RewardStateDump.h"
+#include "game/services/GameSettings.h"
 #include "game/trees/TreeStateDump.h"
+#include "game/ui/MenuStateDump.h"
 #include "game/visitors/VisitorsStateDump.h"
 
 namespace fairground {
@@ -50,6 +52,7 @@ GameHost::GameHost(GameHostOptions options)
   if (options.urls) services.SetUrlOpener(std::move(options.urls));
   if (options.audio) engine_->GetSystem<engine::AudioSystem>().SetOutput(std::move(options.audio));
 
+  settings::ApplyStored(*engine_);
   BuildKeptServices(*engine_, *assets_);
   RegisterGameScenes(*engine_, assets_);
 
@@ -65,6 +68,7 @@ GameHost::GameHost(GameHostOptions options)
   dump_.Add(std::make_unique<AdsStateDump>());
   dump_.Add(std::make_unique<HouseAdStateDump>());
   dump_.Add(std::make_unique<StorageStateDump>());
+  dump_.Add(std::make_unique<MenuStateDump>());
 }
 
 GameHost::~GameHost() = default;

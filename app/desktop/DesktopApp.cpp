@@ -21,7 +21,6 @@
 #include "app/desktop/Gamepads.h"
 #include "app/desktop/GlRenderer.h"
 #include "app/desktop/PictureTextures.h"
-#include "app/desktop/QuitDialog.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlAudioOutput.h"
 #include "app/desktop/SdlHaptics.h"
@@ -40,6 +39,7 @@
 #include "game/ads/HouseAdServerData.h"
 #include "game/building/CostLabelLayout.h"
 #include "game/content/GameScenes.h"
+#include "game/ui/BackKey.h"
 #include "game/visitors/CrowdManager.h"
 
 namespace fairground::desktop {
@@ -238,8 +238,10 @@ int RunDesktop(const DesktopOptions& options) {
     return 1;
   }
   engine::Engine* engine = &host->engine();
-  // Until the main menu exists the window opens straight on the park.
-  host->LoadScene(kGameScene);
+  if (!host->LoadScene(options.scene)) {
+    std::cerr << "fairground: there is no scene '" << options.scene << "'\n";
+    return 1;
+  }
   AddSyntheticPark(*engine, options.synthetic);
 
   DesktopInput input(*engine, pads);
@@ -257,7 +259,7 @@ int RunDesktop(const DesktopOptions& options) {
   };
   setUiScale(options.uiScale);
   FrameStats stats;
-  bool showStats = false, confirmOpen = false, running = true;
+  bool showStats = false, running = true;
   int exitCode = 0;
   const engine::Scene* scene = engine->activeScene();
   Uint64 last = SDL_GetPerformanceCounter();
@@ -274,13 +276,11 @@ int RunDesktop(const DesktopOptions& options) {
       } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
         const SDL_Keycode k = e.key.keysym.sym;
         const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
-        if (confirmOpen) {
-          const QuitDialogAnswer answer = QuitDialogKey(k);
-          if (answer == QuitDialogAnswer::Quit) running = false;
-          if (answer == QuitDialogAnswer::KeepPlaying) confirmOpen = false;
-        } else if (k == SDLK_ESCAPE) {
-          confirmOpen = true;
-          input.CancelPresses();  // a held joystick lets go under the dialog
+        if (k == SDLK_ESCAPE) {
+          // The park's quit menu (again: closes it); on the main menu, back from the options
+          // or quit.
+          PressBack(*engine);
+          input.CancelPresses();  // a held joystick lets go under the menu
         } else if (k == SDLK_F3)
           showStats = !showStats;
         else if (ctrl && (k == SDLK_EQUALS || k == SDLK_PLUS || k == SDLK_KP_PLUS))
@@ -293,7 +293,7 @@ int RunDesktop(const DesktopOptions& options) {
       // Minimised or out of focus, the app is in the background: the ad manager hears of it.
       if (auto state = lifecycle.OnEvent(e))
         engine->GetSystem<engine::PlatformServices>().ReportAppState(*state);
-      input.HandleEvent(e, surface, confirmOpen || io.WantCaptureMouse);
+      input.HandleEvent(e, surface, io.WantCaptureMouse);
     }
 
     const Uint64 start = SDL_GetPerformanceCounter();
@@ -309,7 +309,7 @@ int RunDesktop(const DesktopOptions& options) {
     auto& registry = engine->GetSystem<engine::RenderRegistry>();
     for (engine::Camera* c : registry.cameras()) c->SetViewport(std::max(dw, 1), std::max(dh, 1));
 
-    input.UpdateAxes(confirmOpen);
+    input.UpdateAxes(false);
     // The engine caps a long frame (a drag of the window) at a third of a second itself.
     engine->Step(options.unattended() ? kUnattendedFrameSeconds : intervalMs / 1000.0);
     stats.engineMs.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerMs);
@@ -347,11 +347,6 @@ int RunDesktop(const DesktopOptions& options) {
     painter.Paint(*engine, camera, surface, *ImGui::GetBackgroundDrawList());
     if (showStats) DrawStatsOverlay(stats, frame, painter.graphicsDrawn(), surface);
     DrawSaveNotice(engine->saveStatus().notice());
-    if (confirmOpen) {
-      const QuitDialogAnswer answer = DrawQuitDialog(engine->saveStatus().saving());
-      if (answer == QuitDialogAnswer::Quit) running = false;
-      if (answer == QuitDialogAnswer::KeepPlaying) confirmOpen = false;
-    }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     const int drawCalls = renderer->drawCalls() + CountImGuiDrawCalls(ImGui::GetDrawData());

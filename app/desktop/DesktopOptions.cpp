@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/net/Url.h"
+#include "game/content/GameScenes.h"
 
 namespace fairground::desktop {
 
@@ -26,7 +27,7 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string DesktopUsage() {
   return "usage: fairground [--data-dir DIR] [--size WxH] [--ui-scale S]\n"
          "                  [--frames N] [--screenshot FILE.png] [--stats] [--synthetic N]\n"
-         "                  [--house-ads URL] [--open-house-ad]\n"
+         "                  [--house-ads URL] [--open-house-ad] [--scene NAME]\n"
          "       fairground sim ...   (the headless runner; see `fairground sim --help`)\n"
          "  --data-dir DIR     keep the park's save here instead of the XDG data folder\n"
          "  --size WxH         window size in points (default 540x960)\n"
@@ -36,7 +37,8 @@ std::string DesktopUsage() {
          "  --stats            print frame-time and draw-call figures when done\n"
          "  --synthetic N      add N extra renderers around the park (render budget checks)\n"
          "  --house-ads URL    fetch the cross-promotion catalogue from URL (http or https)\n"
-         "  --open-house-ad    open the house advert as soon as one is ready";
+         "  --open-house-ad    open the house advert as soon as one is ready\n"
+         "  --scene NAME       open on \"Main Menu\" (default) or \"Game\" (straight to the park)";
 }
 
 std::variant<DesktopOptions, DesktopArgumentError> ParseDesktopArguments(
@@ -64,6 +66,10 @@ std::variant<DesktopOptions, DesktopArgumentError> ParseDesktopArguments(
       o.houseAds = v;
     } else if (a == "--open-house-ad") {
       o.openHouseAd = true;
+    } else if (a == "--scene") {
+      if (!value(v) || (v != kMainMenuScene && v != kGameScene))
+        return DesktopArgumentError{"--scene needs \"Main Menu\" or \"Game\""};
+      o.scene = v;
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return DesktopArgumentError{"--screenshot needs a file name"};
       o.screenshot = v;

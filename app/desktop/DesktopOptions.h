@@ -21,6 +21,7 @@ struct DesktopOptions {
   bool help = false;
   std::string houseAds;       // replaces the content's cross-promotion catalogue address
   bool openHouseAd = false;   // opens the house advert as soon as one is ready (screenshots)
+  std::string scene = "Main Menu";  // the scene the window opens on ("Game": straight to the park)
 
   bool unattended() const { return frames > 0; }
 };

@@ -61,13 +61,18 @@ void BuildKeptServices(engine::Engine& engine, const GameAssets& assets) {
   }
   if (!engine.FindObjectOfType<AnalyticsReporter>(true))
     engine.CreateObject("Analytics").AddComponent<AnalyticsReporter>();
+  // The social start-up runs once per app run, not on every visit to the park.
+  if (!engine.FindObjectOfType<SocialSdkInitializer>(true)) {
+    auto& social = engine.CreateObject("Social Start-up");
+    engine.DontDestroyOnLoad(social);
+    social.AddComponent<SocialSdkInitializer>();
+  }
 }
 
 void BuildCoreContent(engine::Engine& engine, const GameAssets& assets, NamedObjects& named) {
   const nlohmann::json& config = assets.game;
 
   auto& services = engine.CreateObject("Platform Services");
-  engine.CreateObject("Social Start-up", &services).AddComponent<SocialSdkInitializer>();
   engine.CreateObject("Notification Schedule", &services).AddComponent<NotificationSchedule>();
   engine.CreateObject("Review Manager", &services).AddComponent<ReviewManagerHandle>();
 

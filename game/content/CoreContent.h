@@ -8,8 +8,8 @@ namespace fairground {
 
 struct GameAssets;
 
-// The services that live across scene loads (the ad manager, the analytics reporter), made once
-// when the game starts; a second call finds them and makes nothing.
+// The services that live across scene loads (the ad manager, the analytics reporter, the social
+// start-up), made once when the game starts; a second call finds them and makes nothing.
 void BuildKeptServices(engine::Engine& engine, const GameAssets& assets);
 void BuildCoreContent(engine::Engine& engine, const GameAssets& assets, NamedObjects& named);
 

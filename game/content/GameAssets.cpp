@@ -13,6 +13,7 @@ std::shared_ptr<const GameAssets> GameAssets::Load() {
   auto assets = std::make_shared<GameAssets>();
   assets->game = LoadJsonAsset("game.json");
   assets->hud = LoadJsonAsset("ui/hud.json");
+  assets->menu = LoadJsonAsset("ui/menu.json");
   assets->layout = LoadJsonAsset("park/layout.json");
   assets->trees = LoadJsonAsset("park/trees.json");
   assets->rewards = LoadJsonAsset("park/rewards.json");

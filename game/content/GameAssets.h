@@ -22,6 +22,7 @@ class DecorationUpgradationData;
 struct GameAssets {
   nlohmann::json game;                                                 // game.json
   nlohmann::json hud;                                                  // ui/hud.json
+  nlohmann::json menu;                                                 // ui/menu.json
   nlohmann::json layout;                                               // park/layout.json
   nlohmann::json trees;                                                // park/trees.json
   nlohmann::json rewards;                                              // park/rewards.json

@@ -8,6 +8,7 @@
 #include "game/content/EnergyContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/HouseAdContent.h"
+#include "game/content/MenuContent.h"
 #include "game/content/ParkContent.h"
 #include "game/content/RewardContent.h"
 #include "game/content/TreeContent.h"
@@ -16,8 +17,9 @@
 namespace fairground {
 
 void RegisterGameScenes(engine::Engine& engine, std::shared_ptr<const GameAssets> assets) {
-  engine.RegisterScene(kMainMenuScene, [](engine::Engine& e, engine::Scene&) {
-    e.CreateObject("Main Menu Canvas");
+  engine.RegisterScene(kMainMenuScene, [assets](engine::Engine& e, engine::Scene&) {
+    NamedObjects named;
+    BuildMainMenuContent(e, *assets, named);
   });
   engine.RegisterScene(kGameScene, [assets](engine::Engine& e, engine::Scene&) {
     // Order matters only for wiring: each step may look up what the earlier ones named.
@@ -30,6 +32,7 @@ void RegisterGameScenes(engine::Engine& engine, std::shared_ptr<const GameAssets
     BuildTreeContent(e, *assets, named);
     BuildRewardContent(e, *assets, named);
     BuildHouseAdContent(e, *assets, named);
+    BuildGameMenuContent(e, *assets, named);
   });
 }
 

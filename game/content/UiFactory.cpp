@@ -7,7 +7,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/content/ContentValues.h"
 
 namespace fairground {
@@ -56,6 +58,12 @@ void BuildWidget(engine::Engine& engine, const nlohmann::json& w, engine::GameOb
     text.raycastTarget = false;
   }
   if (w.value("button", false)) go.AddComponent<engine::Button>();
+  if (w.contains("slider")) {
+    const auto& sl = w["slider"];
+    go.AddComponent<engine::Slider>(sl.value("min", 0.0f), sl.value("max", 1.0f),
+                                    sl.value("value", 0.0f));
+  }
+  if (w.contains("toggle")) go.AddComponent<engine::Toggle>(w["toggle"].value("on", false));
   if (w.contains("tag")) go.SetTag(w["tag"].get<std::string>());
   go.SetActive(w.value("active", true));
   out[name] = &go;

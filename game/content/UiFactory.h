@@ -1,6 +1,6 @@
 // Builds screen canvases and their widgets from a UI description in assets/ui: rect, image,
-// text and button per widget, parents by name. Widget names are scene names, so they must be
-// unique; a duplicate or an unknown parent stops the build with the offending name.
+// text, button, slider and toggle per widget, parents by name. Widget names are scene names, so
+// they must be unique; a duplicate or an unknown parent stops the build with the offending name.
 #pragma once
 
 #include <map>

@@ -19,6 +19,9 @@ inline constexpr std::string_view kCurrentSelectedAxe = "CurrentSelectedAxe";  /
 inline constexpr std::string_view kRewardTypePref = "RewardTypePref";  // 1 treasure, 2 money bag
 inline constexpr std::string_view kHouseAdCounter = "houseAdCounter";
 inline constexpr std::string_view kHouseAdTottleCount = "HouseAdTottleCount";
+// The options of the main menu: float 0..1, and int 1 vibrate / 0 do not (absent: 1, 1).
+inline constexpr std::string_view kMasterVolume = "optionsMasterVolume";
+inline constexpr std::string_view kVibration = "optionsVibration";
 
 // int 1: the build site (or decoration site) of this name is built.
 inline std::string SiteBuilt(std::string_view siteName) { return std::string(siteName); }
@@ -50,6 +53,7 @@ inline constexpr std::string_view kPlainKeys[] = {
     kCashAvailable,  kLevelNumber,    kOnce,
     kJson,           kFirst,          kAxe1,
     kAxe2,           kAxe3,           kCurrentSelectedAxe,
-    kRewardTypePref, kHouseAdCounter, kHouseAdTottleCount};
+    kRewardTypePref, kHouseAdCounter, kHouseAdTottleCount,
+    kMasterVolume,   kVibration};
 
 }  // namespace fairground::prefs

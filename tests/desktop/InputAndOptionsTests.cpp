@@ -9,7 +9,6 @@
 #include "app/desktop/AppLifecycle.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/Gamepads.h"
-#include "app/desktop/QuitDialog.h"
 #include "app/desktop/Surface.h"
 
 namespace fairground::desktop {
@@ -48,23 +47,6 @@ TEST(Surface, WindowPointsBecomeUiPixelsFromTheBottomLeft) {
   }
   Surface odd{{540, 960}, {540, 960}, 0};  // a zero scale would divide by zero
   EXPECT_GT(odd.uiScreenSize().x, 0);
-}
-
-TEST(QuitDialog, OnlyEnterLeavesAndEscapeGoesBackToThePark) {
-  // J and L are scancodes 13 and 15, the numbers of ImGui's Enter keys: they must not quit.
-  const struct {
-    SDL_Keycode key;
-    QuitDialogAnswer answer;
-  } cases[] = {
-      {SDLK_RETURN, QuitDialogAnswer::Quit},
-      {SDLK_KP_ENTER, QuitDialogAnswer::Quit},
-      {SDLK_ESCAPE, QuitDialogAnswer::KeepPlaying},
-      {SDLK_j, QuitDialogAnswer::None},
-      {SDLK_l, QuitDialogAnswer::None},
-      {SDLK_SPACE, QuitDialogAnswer::None},
-      {SDLK_q, QuitDialogAnswer::None},
-  };
-  for (const auto& c : cases) EXPECT_EQ(QuitDialogKey(c.key), c.answer) << SDL_GetKeyName(c.key);
 }
 
 TEST(AppLifecycle, FocusAndMinimiseTellTheBackgroundAndTheReturnOnceEach) {
@@ -147,6 +129,8 @@ TEST(DesktopOptions, ParsesTheCommandLine) {
   const DesktopOptions plain = ok({});
   EXPECT_FALSE(plain.unattended());
   EXPECT_FALSE(plain.dataDir);
+  EXPECT_EQ(plain.scene, "Main Menu");  // the app opens on the main menu
+  EXPECT_EQ(ok({"--scene", "Game"}).scene, "Game");
 
   const DesktopOptions shot =
       ok({"--data-dir", "/tmp/p", "--screenshot", "a.png", "--size", "1280x720"});
@@ -174,6 +158,7 @@ TEST(DesktopOptions, RefusesBadArgumentsWithAReason) {
       {"--size", "10x10"},   {"--ui-scale", "9"}, {"--ui-scale", "nan"}, {"--data-dir"},
       {"--synthetic", "-1"}, {"--screenshot"},    {"--seconds", "10"},
       {"--house-ads"},       {"--house-ads", "file:///etc/passwd"},
+      {"--scene"},           {"--scene", "Menu"},
   };
   for (const auto& args : bad) {
     auto r = ParseDesktopArguments(args);

@@ -119,7 +119,9 @@ Png PlayNewPark(const std::filesystem::path& dir, int frames, const std::vector<
                                 "--frames",
                                 std::to_string(frames),
                                 "--screenshot",
-                                shot.string()};
+                                shot.string(),
+                                "--scene",
+                                "Game"};
   args.insert(args.end(), extra.begin(), extra.end());
   code = RunProgram(args, {"SDL_AUDIODRIVER=dummy", ChildAsanOptions()});
   return Load(shot);

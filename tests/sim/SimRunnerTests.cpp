@@ -136,6 +136,40 @@ TEST_F(SimRunner, StringPreferencesAreReadByFields) {
   EXPECT_EQ(prefs["empty"], "");
 }
 
+TEST_F(SimRunner, TheMainMenuOpensItsOptionsAndPlayLoadsThePark) {
+  RunResult r = Script(
+      "set-pref optionsMasterVolume float 0.5\n"
+      "wait 2\n"
+      "press Options Button\n"
+      "wait 1.5\n"
+      "dump options\n"
+      "press Back Button\n"
+      "wait 2\n"
+      "press Play Button\n"
+      "wait 1.5\n"
+      "dump loading\n"
+      "wait 5\n"
+      "press Quit Game Button\n"
+      "wait 1\n"
+      "dump quit\n",
+      {"--scene", "Main Menu"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto options = r.Where("dump", "options").at(0);
+  EXPECT_EQ(options["scene"], "Main Menu");
+  EXPECT_EQ(options["menu"]["options"], true);
+  EXPECT_EQ(options["menu"]["objects"]["volumeSlider"]["scale"], (nlohmann::json{1, 1, 1}));
+  EXPECT_EQ(options["menu"]["objects"]["playObjects"]["shown"], false);
+  EXPECT_EQ(options["settings"]["volume"], 0.5);
+  const auto loading = r.Where("dump", "loading").at(0);
+  EXPECT_EQ(loading["menu"]["loading"]["shown"], true);
+  EXPECT_EQ(loading["menu"]["objects"]["BackPanel"]["scale"], (nlohmann::json{0, 0, 0}));
+  const auto quit = r.Where("dump", "quit").at(0);
+  EXPECT_EQ(quit["scene"], "Game");
+  EXPECT_EQ(quit["quitMenu"]["open"], true);
+  EXPECT_EQ(quit["quitMenu"]["objects"]["yesOrNoPanel"]["scale"], (nlohmann::json{2, 2, 1}));
+  EXPECT_EQ(quit["menu"]["open"], false) << "the fuel menu keeps its field";
+}
+
 TEST_F(SimRunner, SetPrefWritesTheStoreOnlyAndCashSetsTheBalance) {
   RunResult r = Script(
       "wait 1\n"
