@@ -34,6 +34,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/UiRegistry.h"
 #include "game/GameHost.h"
 #include "game/ads/HouseAdServerData.h"
@@ -314,6 +315,13 @@ int RunDesktop(const DesktopOptions& options) {
     engine->Step(options.unattended() ? kUnattendedFrameSeconds : intervalMs / 1000.0);
     stats.engineMs.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerMs);
     if (engine->quitRequested()) break;  // the game quit on its own; OnApplicationQuit has run
+    for (const DesktopOptions::Press& press : options.presses)
+      if (press.frame == frameIndex) {
+        engine::GameObject* button = engine->FindIncludingInactive(press.button);
+        if (!button || !engine::PointerRouter::ClickButton(*button))
+          engine::Log::Warning(std::string("--press: '").append(press.button).append(
+              "' cannot be pressed now"));
+      }
     if (openHouseAd) {
       HouseAdServerData* houseAds = HouseAdServerData::Instance();
       if (houseAds && houseAds->isLoaded) {

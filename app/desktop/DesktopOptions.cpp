@@ -28,6 +28,7 @@ std::string DesktopUsage() {
   return "usage: fairground [--data-dir DIR] [--size WxH] [--ui-scale S]\n"
          "                  [--frames N] [--screenshot FILE.png] [--stats] [--synthetic N]\n"
          "                  [--house-ads URL] [--open-house-ad] [--scene NAME]\n"
+         "                  [--press BUTTON@FRAME]...\n"
          "       fairground sim ...   (the headless runner; see `fairground sim --help`)\n"
          "  --data-dir DIR     keep the park's save here instead of the XDG data folder\n"
          "  --size WxH         window size in points (default 540x960)\n"
@@ -38,7 +39,8 @@ std::string DesktopUsage() {
          "  --synthetic N      add N extra renderers around the park (render budget checks)\n"
          "  --house-ads URL    fetch the cross-promotion catalogue from URL (http or https)\n"
          "  --open-house-ad    open the house advert as soon as one is ready\n"
-         "  --scene NAME       open on \"Main Menu\" (default) or \"Game\" (straight to the park)";
+         "  --scene NAME       open on \"Main Menu\" (default) or \"Game\" (straight to the park)\n"
+         "  --press B@N        press the button named B after frame N (screenshots of menus)";
 }
 
 std::variant<DesktopOptions, DesktopArgumentError> ParseDesktopArguments(
@@ -70,6 +72,14 @@ std::variant<DesktopOptions, DesktopArgumentError> ParseDesktopArguments(
       if (!value(v) || (v != kMainMenuScene && v != kGameScene))
         return DesktopArgumentError{"--scene needs \"Main Menu\" or \"Game\""};
       o.scene = v;
+    } else if (a == "--press") {
+      const auto at = value(v) ? v.rfind('@') : std::string::npos;
+      DesktopOptions::Press press;
+      if (at == std::string::npos || at == 0 || !ParseNumber(v.substr(at + 1), press.frame) ||
+          press.frame < 0)
+        return DesktopArgumentError{"--press needs BUTTON@FRAME, a button's name and a frame"};
+      press.button = v.substr(0, at);
+      o.presses.push_back(std::move(press));
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return DesktopArgumentError{"--screenshot needs a file name"};
       o.screenshot = v;

@@ -19,9 +19,15 @@ struct DesktopOptions {
   int synthetic = 0;   // extra renderers laid out over the park (render budget checks)
   bool stats = false;  // print frame-time and draw-call figures on exit
   bool help = false;
-  std::string houseAds;       // replaces the content's cross-promotion catalogue address
-  bool openHouseAd = false;   // opens the house advert as soon as one is ready (screenshots)
+  std::string houseAds;             // replaces the content's cross-promotion catalogue address
+  bool openHouseAd = false;         // opens the house advert as soon as one is ready (screenshots)
   std::string scene = "Main Menu";  // the scene the window opens on ("Game": straight to the park)
+  // Buttons pressed by name after the given frame (unattended screenshots of menus and panels).
+  struct Press {
+    std::string button;
+    int frame = 0;
+  };
+  std::vector<Press> presses;
 
   bool unattended() const { return frames > 0; }
 };

@@ -54,14 +54,13 @@ void MenuStateDump::WriteState(engine::Engine& engine, nlohmann::json& dump) con
     // The fuel menu's fields share the name; in this scene they only say it is closed.
     dump["menu"].update(menu);
   } else if (auto* g = engine.FindObjectOfType<TweenGame>(true)) {
-    dump["quitMenu"] = {
-                    {"open", g->isOpen()},
-                    {"leaving", g->isLeaving()},
-                    {"objects", Objects({{"yesOrNoPanel", &g->yesOrNoPanel},
-                                         {"yesBtn", &g->yesBtn},
-                                         {"noBtn", &g->noBtn},
-                                         {"quitBtn", &g->quitBtn},
-                                         {"gameText", &g->gameText}})}};
+    dump["quitMenu"] = {{"open", g->isOpen()},
+                        {"leaving", g->isLeaving()},
+                        {"objects", Objects({{"yesOrNoPanel", &g->yesOrNoPanel},
+                                             {"yesBtn", &g->yesBtn},
+                                             {"noBtn", &g->noBtn},
+                                             {"quitBtn", &g->quitBtn},
+                                             {"gameText", &g->gameText}})}};
   }
 }
 

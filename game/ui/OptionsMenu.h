@@ -17,7 +17,7 @@ namespace fairground {
 class OptionsMenu : public engine::Component {
  public:
   engine::Ref<engine::Slider> volume;
-  engine::Ref<engine::Image> volumeFill;   // a horizontal fill: the slider's value
+  engine::Ref<engine::Image> volumeFill;       // a horizontal fill: the slider's value
   engine::Ref<engine::GameObject> volumeKnob;  // sits at the value along the track
   engine::Ref<engine::Toggle> vibration;
   engine::Ref<engine::GameObject> vibrationMark;  // shown while vibration is on

@@ -30,16 +30,16 @@ engine::TweenHandle MoveAnchoredTo(engine::GameObject* object, engine::Vec2 to, 
   engine::Ref<engine::GameObject> target(object);
   // The start is read on the first frame the tween moves, after its delay.
   auto from = std::make_shared<std::optional<engine::Vec2>>();
-  return engine::Tween::Value(*object, 0.0f, 1.0f, seconds,
-                              [target, from, to](float t) {
-                                if (!target) return;
-                                auto* rect = target->GetComponent<engine::RectTransform>();
-                                if (!rect) return;
-                                if (!*from) *from = rect->anchoredPosition;
-                                const engine::Vec2 a = **from;
-                                rect->anchoredPosition = {a.x + (to.x - a.x) * t,
-                                                          a.y + (to.y - a.y) * t};
-                              })
+  return engine::Tween::Value(
+             *object, 0.0f, 1.0f, seconds,
+             [target, from, to](float t) {
+               if (!target) return;
+               auto* rect = target->GetComponent<engine::RectTransform>();
+               if (!rect) return;
+               if (!*from) *from = rect->anchoredPosition;
+               const engine::Vec2 a = **from;
+               rect->anchoredPosition = {a.x + (to.x - a.x) * t, a.y + (to.y - a.y) * t};
+             })
       .SetDelay(delay)
       .SetEase(ease);
 }

@@ -131,6 +131,11 @@ TEST(DesktopOptions, ParsesTheCommandLine) {
   EXPECT_FALSE(plain.dataDir);
   EXPECT_EQ(plain.scene, "Main Menu");  // the app opens on the main menu
   EXPECT_EQ(ok({"--scene", "Game"}).scene, "Game");
+  const DesktopOptions pressed = ok({"--press", "Play Button@60", "--press", "a@b@0"});
+  ASSERT_EQ(pressed.presses.size(), 2u);
+  EXPECT_EQ(pressed.presses[0].button, "Play Button");
+  EXPECT_EQ(pressed.presses[0].frame, 60);
+  EXPECT_EQ(pressed.presses[1].button, "a@b");  // the frame follows the last @
 
   const DesktopOptions shot =
       ok({"--data-dir", "/tmp/p", "--screenshot", "a.png", "--size", "1280x720"});
@@ -158,7 +163,8 @@ TEST(DesktopOptions, RefusesBadArgumentsWithAReason) {
       {"--size", "10x10"},   {"--ui-scale", "9"}, {"--ui-scale", "nan"}, {"--data-dir"},
       {"--synthetic", "-1"}, {"--screenshot"},    {"--seconds", "10"},
       {"--house-ads"},       {"--house-ads", "file:///etc/passwd"},
-      {"--scene"},           {"--scene", "Menu"},
+      {"--scene"},           {"--scene", "Menu"},     {"--press", "Play"},
+      {"--press", "@3"},     {"--press", "Play@-1"},
   };
   for (const auto& args : bad) {
     auto r = ParseDesktopArguments(args);

@@ -100,10 +100,10 @@ bool ShowsTheSaveNotice(const Png& png) {
   return red > png.width / 8;
 }
 
-// Plays a new park in a 540x960 window for `frames` frames and returns the last one; the exit
-// code goes to `code`.
-Png PlayNewPark(const std::filesystem::path& dir, int frames, const std::vector<std::string>& extra,
-                int& code) {
+// Opens the app on a new data folder in a 540x960 window for `frames` frames and returns the
+// last one; the exit code goes to `code`.
+Png RunWindow(const std::filesystem::path& dir, int frames, const std::vector<std::string>& extra,
+              int& code) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const auto shot = dir / "shot.png";
@@ -119,12 +119,17 @@ Png PlayNewPark(const std::filesystem::path& dir, int frames, const std::vector<
                                 "--frames",
                                 std::to_string(frames),
                                 "--screenshot",
-                                shot.string(),
-                                "--scene",
-                                "Game"};
+                                shot.string()};
   args.insert(args.end(), extra.begin(), extra.end());
   code = RunProgram(args, {"SDL_AUDIODRIVER=dummy", ChildAsanOptions()});
   return Load(shot);
+}
+
+// The same, straight into a new park.
+Png PlayNewPark(const std::filesystem::path& dir, int frames, std::vector<std::string> extra,
+                int& code) {
+  extra.insert(extra.begin(), {"--scene", "Game"});
+  return RunWindow(dir, frames, extra, code);
 }
 
 // The HUD's cash box green (0.13, 0.55, 0.25 at 0.9 over the park), not the lawn's.
@@ -176,6 +181,45 @@ TEST(DesktopSmoke, ANewParkRendersItsHudUnderXvfb) {
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.sqlite"));
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "fairground.log"));
   EXPECT_FALSE(ShowsTheSaveNotice(png));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(DesktopSmoke, TheAppOpensOnTheMainMenuWithItsThreeButtons) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: no window to test in";
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("fg-smoke-menu-" + std::to_string(getpid()));
+  int code = -1;
+  // 60 frames of 1/30 s: the buttons have popped in (the last is in place at 1.5 s).
+  const Png png = RunWindow(dir, 60, {}, code);
+  ASSERT_EQ(code, 0);
+  ASSERT_EQ(png.width, 540);
+  std::set<int> colours;
+  for (int y = 0; y < png.height; y += 4)
+    for (int x = 0; x < png.width; x += 4) {
+      const unsigned char* p = png.At(x, y);
+      colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+    }
+  EXPECT_GE(colours.size(), 8u) << "a blank window";
+  // Play, Options and Quit: 560x170 reference pixels, 230 apart around the back panel's
+  // centre 120 below the middle; half size here. Their own colours, around their labels.
+  struct Button {
+    const char* name;
+    int centreY;
+    bool (*colour)(const unsigned char*);
+  };
+  const Button buttons[] = {
+      {"Play", 540 - 115,
+       [](const unsigned char* p) { return p[1] > p[0] + 60 && p[1] > p[2] + 40; }},
+      {"Options", 540, [](const unsigned char* p) { return p[2] > p[0] + 80 && p[2] > p[1] + 40; }},
+      {"Quit", 540 + 115,
+       [](const unsigned char* p) { return p[0] > p[1] + 80 && p[0] > p[2] + 80; }},
+  };
+  for (const Button& b : buttons) {
+    int hits = 0;
+    for (int y = b.centreY - 30; y < b.centreY + 30; ++y)
+      for (int x = 140; x < 400; ++x) hits += b.colour(png.At(x, y)) ? 1 : 0;
+    EXPECT_GT(hits, 6000) << b.name << " is missing";
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -57,7 +57,8 @@ class MenuTest : public GameFixture {
   float Expected(const Step& s, double t) {
     const double p = (t - s.delay) / s.seconds;
     if (p <= 0) return s.from;
-    return s.from + (s.to - s.from) * engine::Evaluate(s.ease, static_cast<float>(std::min(1.0, p)));
+    return s.from +
+           (s.to - s.from) * engine::Evaluate(s.ease, static_cast<float>(std::min(1.0, p)));
   }
   // Runs from `start` (the clock time the tweens were made at) to the end of the longest step,
   // checking every step at every frame: before its delay, on its way and at its end. A
@@ -191,8 +192,8 @@ TEST_F(MenuTest, TheLoadingBarFillsInThreeSecondsAndThenStaysFull) {
 
 TEST_F(MenuTest, TheQuitMenuOpensClosesAndLeadsBackToTheMainMenu) {
   Boot();
-  for (const char* o : {"Quit Panel", "Quit Yes Button", "Quit No Button", "Quit Game Button",
-                        "Quit Panel Text"})
+  for (const char* o :
+       {"Quit Panel", "Quit Yes Button", "Quit No Button", "Quit Game Button", "Quit Panel Text"})
     EXPECT_EQ(Object(o)->transform().localScale().x, 0) << o;
   // The quit button and the question come in from the first frame.
   Frame();
