@@ -18,6 +18,8 @@
 
 #include "app/desktop/AppLifecycle.h"
 #include "app/desktop/DesktopInput.h"
+#include "app/desktop/EffectBatcher.h"
+#include "app/desktop/EffectsPass.h"
 #include "app/desktop/Gamepads.h"
 #include "app/desktop/GlRenderer.h"
 #include "app/desktop/PictureTextures.h"
@@ -211,8 +213,10 @@ int RunDesktop(const DesktopOptions& options) {
   imgui.gl = ImGui_ImplOpenGL3_Init("#version 330 core");
 
   std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<EffectsPass> effects;
   try {
     renderer = std::make_unique<GlRenderer>();
+    effects = std::make_unique<EffectsPass>();
   } catch (const std::exception& e) {
     std::cerr << "fairground: " << e.what() << "\n";
     return 1;
@@ -248,6 +252,8 @@ int RunDesktop(const DesktopOptions& options) {
   DesktopInput input(*engine, pads);
   SceneBatcher batcher;
   FrameBatches frame;
+  EffectBatcher effectBatcher;
+  EffectBatches effectFrame;
   PictureTextures pictures;
   UiPainter painter(hudFont, &pictures);
   LightSetup light;
@@ -342,6 +348,11 @@ int RunDesktop(const DesktopOptions& options) {
       batcher.Build(registry.renderers(), ViewVolume::Of(*camera), light, frame);
       renderer->Draw(frame, ViewProjection(*camera), PoseOf(camera->transform()).position, light,
                      camera->backgroundColor, dw, dh);
+      // Outlines, glows and particles over the finished park.
+      effectBatcher.Build(registry.renderers(), registry.particleEffects(),
+                          ViewVolume::Of(*camera), effectFrame);
+      const WorldPose eye = PoseOf(camera->transform());
+      effects->Draw(effectFrame, *renderer, ViewProjection(*camera), eye.position, eye.rotation);
     } else {
       frame = FrameBatches{};
       renderer->Clear({0.53f, 0.75f, 0.92f, 1}, dw, dh);
@@ -357,7 +368,8 @@ int RunDesktop(const DesktopOptions& options) {
     DrawSaveNotice(engine->saveStatus().notice());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    const int drawCalls = renderer->drawCalls() + CountImGuiDrawCalls(ImGui::GetDrawData());
+    const int drawCalls =
+        renderer->drawCalls() + effects->drawCalls() + CountImGuiDrawCalls(ImGui::GetDrawData());
 
     if (options.stats) glFinish();  // count the GPU's share too (llvmpipe draws on the CPU)
     stats.Add(static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerMs, drawCalls,
@@ -382,7 +394,8 @@ int RunDesktop(const DesktopOptions& options) {
               << surface.drawableSize.x << "x" << surface.drawableSize.y << "\"}\n";
   host.reset();
   pictures.Clear();
-  renderer.reset();  // while the context is still current
+  effects.reset();  // while the context is still current
+  renderer.reset();
   return exitCode;
 }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/desktop/GlProgram.h"
 #include "app/desktop/ProceduralMeshes.h"
 
 namespace fairground::desktop {
@@ -85,56 +86,13 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum type, const char* source) {
-  const GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    glDeleteShader(s);
-    throw std::runtime_error(std::string("shader: ") + log);
-  }
-  return s;
-}
-
-unsigned Link(const char* vertex, const char* fragment) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
-  const GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024];
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    glDeleteProgram(p);
-    throw std::runtime_error(std::string("shader link: ") + log);
-  }
-  return p;
-}
-
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-
-// Grows a stream buffer to fit and fills it; orphaning first lets the driver keep drawing the
-// previous frame from the old storage.
-void Stream(unsigned vbo, std::size_t bytes, const void* data, std::size_t& capacity) {
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  if (bytes > capacity) capacity = bytes + bytes / 2;
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
-}
 
 }  // namespace
 
 GlRenderer::GlRenderer() {
-  meshProgram_ = Link(kMeshVertex, kMeshFragment);
-  shadowProgram_ = Link(kShadowVertex, kShadowFragment);
+  meshProgram_ = LinkProgram(kMeshVertex, kMeshFragment);
+  shadowProgram_ = LinkProgram(kShadowVertex, kShadowFragment);
   uViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
   uLightDir_ = glGetUniformLocation(meshProgram_, "uLightDir");
   uCamera_ = glGetUniformLocation(meshProgram_, "uCamera");
@@ -233,8 +191,8 @@ void GlRenderer::Draw(const FrameBatches& frame, const Mat4& viewProjection,
   glDisable(GL_BLEND);
 
   if (!frame.instances.empty())
-    Stream(instanceVbo_, frame.instances.size() * sizeof(MeshInstance), frame.instances.data(),
-           instanceCapacity_);
+    StreamBuffer(instanceVbo_, frame.instances.size() * sizeof(MeshInstance),
+                 frame.instances.data(), instanceCapacity_);
   const engine::Vec3 l = light.direction.Normalized();
   glUseProgram(meshProgram_);
   glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProjection.m.data());
@@ -255,8 +213,8 @@ void GlRenderer::Draw(const FrameBatches& frame, const Mat4& viewProjection,
 
   // Shadows over the opaque ground and under anything see-through.
   if (!frame.shadows.empty()) {
-    Stream(shadowVbo_, frame.shadows.size() * sizeof(ShadowInstance), frame.shadows.data(),
-           shadowCapacity_);
+    StreamBuffer(shadowVbo_, frame.shadows.size() * sizeof(ShadowInstance), frame.shadows.data(),
+                 shadowCapacity_);
     glUseProgram(shadowProgram_);
     glUniformMatrix4fv(uShadowViewProj_, 1, GL_FALSE, viewProjection.m.data());
     glEnable(GL_BLEND);

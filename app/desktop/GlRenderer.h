@@ -26,6 +26,17 @@ class GlRenderer {
 
   int drawCalls() const { return drawCalls_; }  // of the last Draw
 
+  // An uploaded mesh (a MeshSlot), for passes that draw the park's meshes again (EffectsPass);
+  // its instance attributes 2–5 take the MeshInstance layout.
+  struct MeshDraw {
+    unsigned vao = 0;
+    int indexCount = 0;
+  };
+  MeshDraw mesh(int slot) const {
+    const MeshBuffers& m = meshes_[static_cast<std::size_t>(slot)];
+    return {m.vao, m.indexCount};
+  }
+
  private:
   struct MeshBuffers {
     unsigned vao = 0, vbo = 0, ebo = 0;

@@ -100,6 +100,22 @@ bool MeshRenderer::HasInstanceMaterial(std::size_t index) const {
   return index < instanced_.size() && instanced_[index];
 }
 
+void MeshRenderer::AddInstanceMaterial(std::shared_ptr<Material> material) {
+  materials_.push_back(std::move(material));
+  instanced_.push_back(true);
+}
+
+bool MeshRenderer::RemoveMaterial(const Material& material) {
+  bool removed = false;
+  for (std::size_t i = materials_.size(); i-- > 0;) {
+    if (materials_[i].get() != &material) continue;
+    materials_.erase(materials_.begin() + static_cast<std::ptrdiff_t>(i));
+    instanced_.erase(instanced_.begin() + static_cast<std::ptrdiff_t>(i));
+    removed = true;
+  }
+  return removed;
+}
+
 Bounds MeshRenderer::localBounds() const {
   if (localBounds_) return *localBounds_;
   switch (kind_) {

@@ -54,6 +54,11 @@ class MeshRenderer final : public Component {
   std::vector<std::shared_ptr<Material>> materials();
   // Whether slot `index` holds an instance made by this renderer.
   bool HasInstanceMaterial(std::size_t index = 0) const;
+  // Appends a material this renderer owns: material()/materials() hand it back as it is, so an
+  // effect that added it can still find it after others made instances of the other slots.
+  void AddInstanceMaterial(std::shared_ptr<Material> material);
+  // Takes out every slot that holds `material` (by identity); false when none did. O(slots).
+  bool RemoveMaterial(const Material& material);
 
   bool castShadows = true;
   bool receiveShadows = true;

@@ -26,6 +26,7 @@ std::shared_ptr<const GameAssets> GameAssets::Load() {
   assets->decorations = std::make_shared<const DecorationUpgradationData>(
       DecorationUpgradationData::FromJson(LoadJsonAsset("economy/decorations.json")));
   assets->fuel = LoadJsonAsset("economy/fuel.json");
+  assets->effects = LoadJsonAsset("effects.json");
   auto loaded = engine::LoadAnimatorController(AssetPath("animation/avatar.json"));
   if (!loaded) throw std::runtime_error(loaded.error());
   assets->avatarController = loaded.controller();

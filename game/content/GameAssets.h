@@ -33,6 +33,7 @@ struct GameAssets {
   std::shared_ptr<const UpgradationDataObject> upgrades;               // economy/upgrades.json
   std::shared_ptr<const DecorationUpgradationData> decorations;  // economy/decorations.json
   nlohmann::json fuel;                                                 // economy/fuel.json
+  nlohmann::json effects;                                              // effects.json
   std::shared_ptr<const engine::AnimatorController> avatarController;  // animation/avatar.json
   std::shared_ptr<const engine::AnimatorController> visitorController;  // animation/visitor.json
   // animation/rides/<name>.json by name ("swing", "drop", "spin").

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "game/content/AvatarContent.h"
 #include "game/content/CoreContent.h"
+#include "game/content/EffectsContent.h"
 #include "game/content/EnergyContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/HouseAdContent.h"
@@ -33,6 +34,7 @@ void RegisterGameScenes(engine::Engine& engine, std::shared_ptr<const GameAssets
     BuildRewardContent(e, *assets, named);
     BuildHouseAdContent(e, *assets, named);
     BuildGameMenuContent(e, *assets, named);
+    BuildEffectsContent(e, *assets, named);  // on the scenery and avatars built above
   });
 }
 
