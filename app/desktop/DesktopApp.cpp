@@ -26,6 +26,7 @@
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlAudioOutput.h"
 #include "app/desktop/SdlHaptics.h"
+#include "app/desktop/ShowcasePark.h"
 #include "app/desktop/SyntheticPark.h"
 #include "app/desktop/UiPainter.h"
 #include "app/desktop/XdgUrlOpener.h"
@@ -328,6 +329,12 @@ int RunDesktop(const DesktopOptions& options) {
           engine::Log::Warning(std::string("--press: '").append(press.button).append(
               "' cannot be pressed now"));
       }
+    // Past the game manager's first frame, which unlocks the sites of the level reached.
+    if (frameIndex == 2 && options.fullPark) OpenFullPark(*engine);
+    // Held there every frame: the avatar appears a while after the park does.
+    if (frameIndex >= 2 && !options.gotoObject.empty() &&
+        !PutAvatarAt(*engine, options.gotoObject) && !engine->FindIncludingInactive(options.gotoObject) && frameIndex == 2)
+      std::cerr << "fairground: --goto: nothing is named '" << options.gotoObject << "'\n";
     if (openHouseAd) {
       HouseAdServerData* houseAds = HouseAdServerData::Instance();
       if (houseAds && houseAds->isLoaded) {

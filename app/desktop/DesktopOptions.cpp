@@ -29,6 +29,7 @@ std::string DesktopUsage() {
          "                  [--frames N] [--screenshot FILE.png] [--stats] [--synthetic N]\n"
          "                  [--house-ads URL] [--open-house-ad] [--scene NAME]\n"
          "                  [--press BUTTON@FRAME]...\n"
+         "                  [--full-park] [--goto NAME]\n"
          "       fairground sim ...   (the headless runner; see `fairground sim --help`)\n"
          "  --data-dir DIR     keep the park's save here instead of the XDG data folder\n"
          "  --size WxH         window size in points (default 540x960)\n"
@@ -40,13 +41,15 @@ std::string DesktopUsage() {
          "  --house-ads URL    fetch the cross-promotion catalogue from URL (http or https)\n"
          "  --open-house-ad    open the house advert as soon as one is ready\n"
          "  --scene NAME       open on \"Main Menu\" (default) or \"Game\" (straight to the park)\n"
-         "  --press B@N        press the button named B after frame N (screenshots of menus)";
+         "  --press B@N        press the button named B after frame N (screenshots of menus)\n"
+         "  --full-park        build every site and open the whole park (screenshots, budgets)\n"
+         "  --goto NAME        put the avatar at the named object, as the runner's goto does";
 }
 
 std::variant<DesktopOptions, DesktopArgumentError> ParseDesktopArguments(
     const std::vector<std::string>& args) {
   DesktopOptions o;
-  bool framesGiven = false;
+  bool framesGiven = false, sceneGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) -> bool {
@@ -72,6 +75,7 @@ std::variant<DesktopOptions, DesktopArgumentError> ParseDesktopArguments(
       if (!value(v) || (v != kMainMenuScene && v != kGameScene))
         return DesktopArgumentError{"--scene needs \"Main Menu\" or \"Game\""};
       o.scene = v;
+      sceneGiven = true;
     } else if (a == "--press") {
       const auto at = value(v) ? v.rfind('@') : std::string::npos;
       DesktopOptions::Press press;
@@ -80,6 +84,11 @@ std::variant<DesktopOptions, DesktopArgumentError> ParseDesktopArguments(
         return DesktopArgumentError{"--press needs BUTTON@FRAME, a button's name and a frame"};
       press.button = v.substr(0, at);
       o.presses.push_back(std::move(press));
+    } else if (a == "--full-park") {
+      o.fullPark = true;
+    } else if (a == "--goto") {
+      if (!value(v) || v.empty()) return DesktopArgumentError{"--goto needs an object's name"};
+      o.gotoObject = v;
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return DesktopArgumentError{"--screenshot needs a file name"};
       o.screenshot = v;
@@ -104,6 +113,8 @@ std::variant<DesktopOptions, DesktopArgumentError> ParseDesktopArguments(
     }
   }
   if (o.screenshot && !framesGiven) o.frames = kDefaultScreenshotFrames;
+  // Views of the park open on it.
+  if ((o.fullPark || !o.gotoObject.empty()) && !sceneGiven) o.scene = kGameScene;
   return o;
 }
 

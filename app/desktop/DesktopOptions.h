@@ -28,6 +28,8 @@ struct DesktopOptions {
     int frame = 0;
   };
   std::vector<Press> presses;
+  bool fullPark = false;      // every site built and the whole park open (screenshots, budgets)
+  std::string gotoObject;     // the avatar stands at this object (screenshots of one place)
 
   bool unattended() const { return frames > 0; }
 };

@@ -22,6 +22,7 @@ layout(location = 2) in vec3 iPosition;
 layout(location = 3) in vec4 iRotation;
 layout(location = 4) in vec3 iScale;
 layout(location = 5) in vec4 iColor;
+layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColor;
@@ -36,7 +37,7 @@ void main() {
   vec3 s = vec3(abs(iScale.x) < 1e-4 ? 1e-4 : iScale.x, abs(iScale.y) < 1e-4 ? 1e-4 : iScale.y,
                 abs(iScale.z) < 1e-4 ? 1e-4 : iScale.z);
   vNormal = rotate(iRotation, aNormal / s);
-  vColor = iColor;
+  vColor = iColor * aColor;  // the material's colour over the part's own
   vWorld = world;
   gl_Position = uViewProj * vec4(world, 1.0);
 }
@@ -139,6 +140,9 @@ void GlRenderer::UploadMesh(MeshBuffers& mesh, const CpuMesh& cpu, bool meshLayo
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         Offset(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(6);
+  glVertexAttribPointer(6, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                        Offset(offsetof(MeshVertex, color)));
   const int instanceAttributes = meshLayout ? 4 : 3;
   for (int a = 2; a < 2 + instanceAttributes; ++a) {
     glEnableVertexAttribArray(static_cast<GLuint>(a));
@@ -146,6 +150,15 @@ void GlRenderer::UploadMesh(MeshBuffers& mesh, const CpuMesh& cpu, bool meshLayo
   }
   mesh.indexCount = static_cast<int>(cpu.indices.size());
   glBindVertexArray(0);
+}
+
+void GlRenderer::UploadNewMeshes(const FrameBatches& frame) {
+  if (!frame.ownMeshes) return;
+  while (meshes_.size() < kMeshCount + frame.ownMeshes->size()) {
+    MeshBuffers buffers;
+    UploadMesh(buffers, *(*frame.ownMeshes)[meshes_.size() - kMeshCount], true);
+    meshes_.push_back(buffers);
+  }
 }
 
 void GlRenderer::PointInstances(std::uint32_t first) {
@@ -190,6 +203,7 @@ void GlRenderer::Draw(const FrameBatches& frame, const Mat4& viewProjection,
   glFrontFace(GL_CW);  // see CpuMesh: outward faces run clockwise on screen
   glDisable(GL_BLEND);
 
+  UploadNewMeshes(frame);
   if (!frame.instances.empty())
     StreamBuffer(instanceVbo_, frame.instances.size() * sizeof(MeshInstance),
                  frame.instances.data(), instanceCapacity_);

@@ -3,8 +3,8 @@
 // and the soft blob shadows under them. Needs a current GL context for its whole life.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "app/desktop/RenderMath.h"
 #include "app/desktop/SceneBatcher.h"
@@ -42,14 +42,15 @@ class GlRenderer {
     unsigned vao = 0, vbo = 0, ebo = 0;
     int indexCount = 0;
   };
-  void UploadMesh(MeshBuffers& mesh, const struct CpuMesh& cpu, bool instancedMeshLayout);
+  void UploadMesh(MeshBuffers& mesh, const engine::Mesh& cpu, bool instancedMeshLayout);
+  void UploadNewMeshes(const FrameBatches& frame);
   void PointInstances(std::uint32_t first);
   void PointShadows();
 
   unsigned meshProgram_ = 0, shadowProgram_ = 0;
   int uViewProj_ = -1, uLightDir_ = -1, uCamera_ = -1, uFog_ = -1;
   int uShadowViewProj_ = -1;
-  std::array<MeshBuffers, kMeshCount> meshes_{};
+  std::vector<MeshBuffers> meshes_ = std::vector<MeshBuffers>(kMeshCount);  // by slot
   MeshBuffers disc_{};
   unsigned instanceVbo_ = 0, shadowVbo_ = 0;
   std::size_t instanceCapacity_ = 0, shadowCapacity_ = 0;

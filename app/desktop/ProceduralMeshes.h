@@ -1,35 +1,17 @@
-// The low-poly meshes the park is drawn with, made in code for every engine::MeshKind at the
-// sizes MeshRenderer documents (box 1 m, sphere and cylinder 1 m across, cylinder and capsule
-// 2 m tall, plane 10 m). Boxes, cones and caps are faceted; round surfaces are smooth and share
-// their vertices, since a software rasteriser pays for every vertex it shades.
+// The meshes the renderer holds from the start: one for every engine::MeshKind at the sizes
+// MeshRenderer documents, the person model and the shadow disc. The shapes themselves are the
+// engine's (engine/render/MeshShapes.h), the same ones content builds its meshes from.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
-#include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace fairground::desktop {
 
-struct MeshVertex {
-  engine::Vec3 position;
-  engine::Vec3 normal;
-};
+using MeshVertex = engine::MeshVertex;
+using CpuMesh = engine::Mesh;
 
-// Indexed triangles. Seen from outside, each triangle runs clockwise on screen, which is
-// counted as cross(b - a, c - a) pointing outwards in the engine's left-handed space (the
-// renderer sets the GL front face to match).
-struct CpuMesh {
-  std::vector<MeshVertex> vertices;
-  std::vector<std::uint16_t> indices;
-  std::size_t triangleCount() const { return indices.size() / 3; }
-  const MeshVertex& corner(std::size_t triangle, int k) const {
-    return vertices[indices[triangle * 3 + static_cast<std::size_t>(k)]];
-  }
-};
-
-// Named models have no geometry yet: they are drawn as the unit box, stretched to the
+// Named models without a mesh of their own are drawn as the unit box, stretched to the
 // renderer's local bounds by the caller.
 CpuMesh BuildMesh(engine::MeshKind kind);
 

@@ -39,6 +39,16 @@ int MeshSlot(const engine::MeshRenderer& renderer) {
   return MeshSlot(renderer.meshKind());
 }
 
+int SceneBatcher::SlotOf(const std::shared_ptr<const engine::Mesh>& mesh) {
+  auto [it, fresh] = ownSlots_.emplace(mesh.get(), kMeshCount + static_cast<int>(ownMeshes_.size()));
+  if (fresh) {
+    // Held for good: a slot is never handed to another mesh at the same address.
+    ownMeshes_.push_back(mesh);
+    opaque_.emplace_back();
+  }
+  return it->second;
+}
+
 ViewVolume ViewVolume::Of(const engine::Camera& camera) {
   const WorldPose pose = PoseOf(camera.transform());
   ViewVolume v;
@@ -76,6 +86,7 @@ void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
   out.instances.clear();
   out.batches.clear();
   out.shadows.clear();
+  out.ownMeshes = &ownMeshes_;
   out.renderers = static_cast<int>(renderers.size());
   out.culled = 0;
 
@@ -100,8 +111,9 @@ void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
     }
 
     MeshInstance inst;
-    const bool named = r->meshKind() == engine::MeshKind::Named;
-    // A named model is its box: the unit box moved and stretched to the model's bounds.
+    const std::shared_ptr<const engine::Mesh>& own = r->mesh();
+    const bool named = r->meshKind() == engine::MeshKind::Named && !own;
+    // A named model without a mesh is its box: the unit box moved and stretched to its bounds.
     const Vec3 at = named ? center : pose.position;
     const Vec3 scale = named ? engine::Scale(pose.scale, local.size()) : pose.scale;
     inst.position[0] = at.x, inst.position[1] = at.y, inst.position[2] = at.z;
@@ -111,7 +123,7 @@ void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
     inst.color[0] = color.r, inst.color[1] = color.g, inst.color[2] = color.b;
     inst.color[3] = color.a;
 
-    const int mesh = MeshSlot(*r);
+    const int mesh = own ? SlotOf(own) : MeshSlot(*r);
     const Pending pending{inst, mesh, view.Depth(center)};
     if (IsTransparent(material.get(), color))
       transparent_.push_back(pending);
@@ -144,14 +156,14 @@ void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
     out.shadows.push_back(s);
   }
 
-  for (int mesh = 0; mesh < kMeshCount; ++mesh) {
-    auto& list = opaque_[static_cast<std::size_t>(mesh)];
+  for (std::size_t mesh = 0; mesh < opaque_.size(); ++mesh) {
+    auto& list = opaque_[mesh];
     if (list.empty()) continue;
     // Near first inside a batch: the depth test then throws away hidden pixels before they are
     // shaded, which is most of a busy park's cost on a software rasteriser.
     std::sort(list.begin(), list.end(),
               [](const Pending& a, const Pending& b) { return a.depth < b.depth; });
-    out.batches.push_back({mesh, false, static_cast<std::uint32_t>(out.instances.size()),
+    out.batches.push_back({static_cast<int>(mesh), false, static_cast<std::uint32_t>(out.instances.size()),
                            static_cast<std::uint32_t>(list.size())});
     for (const Pending& p : list) out.instances.push_back(p.instance);
   }
@@ -160,8 +172,7 @@ void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
   // few glass things, and they rarely overlap across meshes.
   std::stable_sort(transparent_.begin(), transparent_.end(),
                    [](const Pending& a, const Pending& b) { return a.depth > b.depth; });
-  std::array<float, kMeshCount> farthest;
-  farthest.fill(-1e30f);
+  std::vector<float> farthest(opaque_.size(), -1e30f);
   for (const Pending& p : transparent_)
     farthest[static_cast<std::size_t>(p.mesh)] =
         std::max(farthest[static_cast<std::size_t>(p.mesh)], p.depth);

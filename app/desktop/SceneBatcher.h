@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -18,12 +20,13 @@ namespace fairground::desktop {
 
 // The meshes the GPU holds: one per drawable shape in MeshKind order (Named models share the
 // box), then the person model every limb of every person is drawn with, so all the people of the
-// park are one draw.
+// park are one draw; then every mesh of its own a renderer carries (MeshRenderer::mesh()), in the
+// order the batcher first saw them, each drawn once per frame for all its copies.
 inline constexpr int kShapeCount = 6;
 inline constexpr int kPersonSlot = kShapeCount;
 inline constexpr int kMeshCount = kShapeCount + 1;
 int MeshSlot(engine::MeshKind kind);  // 0..kShapeCount-1, Named → Box
-int MeshSlot(const engine::MeshRenderer& renderer);  // also the person model
+int MeshSlot(const engine::MeshRenderer& renderer);  // also the person model; not own meshes
 
 // What the vertex shader reads per instance (14 floats, no padding).
 struct MeshInstance {
@@ -66,6 +69,8 @@ struct ViewVolume {
 };
 
 struct FrameBatches {
+  // Slot kMeshCount + i draws (*ownMeshes)[i]; the list only grows, and lives in the batcher.
+  const std::vector<std::shared_ptr<const engine::Mesh>>* ownMeshes = nullptr;
   std::vector<MeshInstance> instances;  // in batch order
   std::vector<DrawBatch> batches;
   std::vector<ShadowInstance> shadows;
@@ -92,8 +97,12 @@ class SceneBatcher {
     int mesh;
     float depth;
   };
-  std::array<std::vector<Pending>, kMeshCount> opaque_;
+  int SlotOf(const std::shared_ptr<const engine::Mesh>& mesh);
+
+  std::vector<std::vector<Pending>> opaque_ = std::vector<std::vector<Pending>>(kMeshCount);
   std::vector<Pending> transparent_;
+  std::vector<std::shared_ptr<const engine::Mesh>> ownMeshes_;
+  std::unordered_map<const engine::Mesh*, int> ownSlots_;
 };
 
 }  // namespace fairground::desktop

@@ -43,6 +43,7 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       receiveShadows(other.receiveShadows),
       kind_(other.kind_),
       meshName_(other.meshName_),
+      mesh_(other.mesh_),
       materials_(other.materials_),
       instanced_(other.materials_.size(), false),
       localBounds_(other.localBounds_) {}
@@ -50,6 +51,14 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
 void MeshRenderer::SetMeshName(std::string name) {
   meshName_ = std::move(name);
   kind_ = MeshKind::Named;
+}
+
+void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
+  mesh_ = std::move(mesh);
+  if (!mesh_) return;
+  kind_ = MeshKind::Named;
+  meshName_ = mesh_->name;
+  localBounds_ = mesh_->bounds;
 }
 
 std::shared_ptr<Material> MeshRenderer::sharedMaterial() const {

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/physics/Bounds.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 
@@ -36,10 +37,17 @@ class MeshRenderer final : public Component {
   MeshRenderer(const MeshRenderer& other);
 
   MeshKind meshKind() const { return kind_; }
-  void SetMesh(MeshKind kind) { kind_ = kind; }
+  void SetMesh(MeshKind kind) {
+    kind_ = kind;
+    if (mesh_) mesh_.reset(), localBounds_.reset();
+  }
   const std::string& meshName() const { return meshName_; }
   // Also switches the kind to MeshKind::Named.
   void SetMeshName(std::string name);
+  // A mesh of its own (content builds them from assets/meshes): the kind becomes Named, the name
+  // and the local bounds the mesh's. Copies share it. Null for the built-in kinds.
+  void SetMesh(std::shared_ptr<const Mesh> mesh);
+  const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
 
   // --- materials: shared ones are the assets; material() is this renderer's own copy ---
   std::shared_ptr<Material> sharedMaterial() const;
@@ -77,6 +85,7 @@ class MeshRenderer final : public Component {
 
   MeshKind kind_ = MeshKind::Box;
   std::string meshName_;
+  std::shared_ptr<const Mesh> mesh_;
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> instanced_;  // parallel to materials_
   std::optional<Bounds> localBounds_;

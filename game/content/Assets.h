@@ -3,11 +3,14 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 namespace fairground {
 
 std::string AssetPath(const std::string& relative);
+// The asset's text, or nullopt when it cannot be read.
+std::optional<std::string> LoadTextAsset(const std::string& relative);
 // Throws std::runtime_error naming the file when it is missing or not valid JSON.
 nlohmann::json LoadJsonAsset(const std::string& relative);
 

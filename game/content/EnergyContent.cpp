@@ -72,11 +72,11 @@ void WireMenu(NamedObjects& named, UIManager& ui, GameManager& gm) {
   Get<engine::Button>(named, "Upgrade Tab Inactive")->AddOperationListener(gm, "UpgradeMenu");
 }
 
-// The top of an establishment's look, in its own space.
+// The top of an establishment's look, above its own ground.
 float LookTop(const GameObject& look) {
   float top = 0;
-  for (const GameObject* part : look.children())
-    top = std::max(top, part->transform().localPosition().y + part->transform().localScale().y / 2);
+  for (const engine::MeshRenderer* part : look.GetComponentsInChildren<engine::MeshRenderer>(true))
+    top = std::max(top, part->bounds().max().y - look.transform().position().y);
   return top;
 }
 
@@ -144,8 +144,12 @@ void BuildEnergyContent(engine::Engine& engine, const GameAssets& assets, NamedO
       throw std::runtime_error(std::string("economy/fuel.json has no burn for ") + kind);
     FillContentFields(tank, burns.at(kind), std::string("economy/fuel.json ") + kind);
     GameObject& look = NamedObject(named, est.name() + " Look");
+    // The look and what moves on it go dark together.
     for (engine::MeshRenderer* mesh : look.GetComponentsInChildren<engine::MeshRenderer>(true))
       tank.rideMeshes.emplace_back(mesh);
+    if (auto it = named.find(est.name() + " Ride Pivot"); it != named.end())
+      for (engine::MeshRenderer* mesh : it->second->GetComponentsInChildren<engine::MeshRenderer>(true))
+        tank.rideMeshes.emplace_back(mesh);
     tank.exclamationCanvas =
         &BuildWarning(engine, est, LookTop(look) + 1.2f, menu::IsUtility(dph->propertyType));
     named[tank.exclamationCanvas->name()] = tank.exclamationCanvas.get();

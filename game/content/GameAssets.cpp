@@ -41,6 +41,7 @@ std::shared_ptr<const GameAssets> GameAssets::Load() {
     assets->rideControllers[ride] = rideLoaded.controller();
   }
   assets->sounds = SoundBank::FromJson(LoadJsonAsset("audio/sounds.json"));
+  assets->meshes = MeshLibrary::LoadAssets();
   return assets;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "game/content/MeshAssets.h"
 #include "game/content/SoundBank.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ struct GameAssets {
   // animation/rides/<name>.json by name ("swing", "drop", "spin").
   std::map<std::string, std::shared_ptr<const engine::AnimatorController>> rideControllers;
   SoundBank sounds;                                                    // audio/sounds.json
+  MeshLibrary meshes;                                                  // meshes/*.json
 
   // Reads every asset; throws std::runtime_error naming the file that is missing or wrong.
   static std::shared_ptr<const GameAssets> Load();

@@ -221,10 +221,13 @@ class ParkBuilder {
     dph.propertyType = type;
     dph.propertyCategory = category;
     est.AddComponent<UpgradationAreaScript>();
+    // Its look: the kind's mesh (assets/meshes), one piece; what moves is built by the ride.
     GameObject& look = Make(estName + " Look", &est);
-    int part = 0;
-    for (const json& p : layout_.at("looks").at(PropertyTypeName(type)))
-      AddPrimitive(engine_, palette_, look, estName + " Look " + std::to_string(++part), p);
+    const std::shared_ptr<const engine::Mesh> body =
+        assets_.meshes.Get(PropertyTypeName(type), estName + " Look");
+    Make(estName + " Look Body", &look)
+        .AddComponent<engine::MeshRenderer>(engine::MeshKind::Box, palette_(engine::Color::White()))
+        .SetMesh(body);
     // Built under the avatar, it steps the avatar out beside its look.
     est.AddComponent<BuildingFootprint>().FitToRenderersUnder(look);
     BuildRideParts(engine_, palette_, assets_, dph, ech, named_);
@@ -261,6 +264,7 @@ class ParkBuilder {
         .SetLocalPosition({0, cfg.at("anchorHeight").get<float>(), 0});
     Slab(siteName + " Pad", &site, {0, 0.02f, 0}, JsonVec3(cfg.at("padSize")),
          {0.95f, 0.85f, 0.3f, 1}, false);
+    BuildPreview(site, est, JsonColor(cfg.at("preview")));
     pb.payPoint = &Make(siteName + " Pay Point", &site);  // where the player stands to pay
     // Off until the game manager's first frame unlocks the sites of the levels reached.
     site.SetActive(false);
@@ -269,6 +273,27 @@ class ParkBuilder {
     gm_.CreationRides(level).emplace_back(&est);
     gm_.UpgradeRides(level).emplace_back(&est);
     SitesOf(category).emplace_back(&site);
+  }
+
+  // A faint ghost of what the site will become, its look and its ride at rest, where the
+  // establishment will stand; it goes with the site once built.
+  void BuildPreview(GameObject& site, const GameObject& est, const engine::Color& color) {
+    int n = 0;
+    for (const char* part : {" Look", " Ride Pivot"}) {
+      auto it = named_.find(est.name() + part);
+      if (it == named_.end()) continue;
+      for (const engine::MeshRenderer* r :
+           it->second->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        if (!r->mesh()) continue;
+        GameObject& ghost = Make(site.name() + " Preview " + std::to_string(++n), &site);
+        const engine::Transform& from = r->transform();
+        ghost.transform().SetPositionAndRotation(from.position(), from.rotation());
+        ghost.transform().SetLocalScale(from.lossyScale());
+        auto& look = ghost.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box, palette_(color));
+        look.SetMesh(r->mesh());
+        look.castShadows = false;
+      }
+    }
   }
 
   GameManager::Objs& SitesOf(EstablishmentCategory c) {

@@ -13,6 +13,7 @@
 #include "game/building/PBaseCanvasHandler.h"
 #include "game/cash/CashObjMover.h"
 #include "game/content/ContentValues.h"
+#include "game/content/MeshAssets.h"
 #include "game/core/ReferenceManager.h"
 
 namespace fairground {
@@ -47,9 +48,20 @@ std::shared_ptr<engine::Material> ParkPalette::operator()(const engine::Color& c
 
 engine::GameObject& AddPrimitive(engine::Engine& engine, ParkPalette& palette,
                                  engine::GameObject& parent, const std::string& name,
-                                 const nlohmann::json& part) {
+                                 const nlohmann::json& part, const MeshLibrary* meshes) {
   const std::string mesh = part.at("mesh").get<std::string>();
   auto kind = engine::MeshKindFromName(mesh);
+  if (meshes && (!kind || *kind == engine::MeshKind::Named)) {
+    auto& o = engine.CreateObject(name, &parent);
+    o.transform().SetLocalPosition(JsonVec3(part.at("pos")));
+    if (part.contains("scale")) o.transform().SetLocalScale(JsonVec3(part.at("scale")));
+    if (part.contains("rot")) o.transform().SetLocalEulerAngles(JsonVec3(part.at("rot")));
+    const engine::Color tint =
+        part.contains("color") ? JsonColor(part.at("color")) : engine::Color::White();
+    o.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box, palette(tint))
+        .SetMesh(meshes->Get(mesh, name));
+    return o;
+  }
   if (!kind || *kind == engine::MeshKind::Named)
     throw std::runtime_error("park look '" + name + "' has an unknown mesh '" + mesh + "'");
   auto& o = engine.CreateObject(name, &parent);

@@ -32,10 +32,15 @@ class ParkPalette {
 
 engine::Color ColorFrom(const nlohmann::json& rgb);
 
+class MeshLibrary;
+
 // A primitive child: {"mesh", "pos", "scale", "color", optional "rot"} from the layout data.
+// With a library, "mesh" may also name a mesh of assets/meshes (its own colours, so "color",
+// a tint over them, and "scale" are optional).
 engine::GameObject& AddPrimitive(engine::Engine& engine, ParkPalette& palette,
                                  engine::GameObject& parent, const std::string& name,
-                                 const nlohmann::json& part);
+                                 const nlohmann::json& part,
+                                 const MeshLibrary* meshes = nullptr);
 
 // A cost panel template: a world canvas of `size` units at `scale`, with its backdrop and the
 // text its PBaseCanvasHandler shows (the build sites' and the decorations' panels).

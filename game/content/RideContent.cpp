@@ -55,11 +55,12 @@ class RideBuilder {
     int n = 0;
     for (const json& p : ride.at("parts"))
       Register(AddPrimitive(engine_, palette_, moving, name_ + " Ride Part " + std::to_string(++n),
-                            p));
+                            p, &assets_.meshes));
     n = 0;
     for (const json& b : ride.value("buckets", json::array())) {
       GameObject& bucket =
-          AddPrimitive(engine_, palette_, moving, name_ + " Ride Bucket " + std::to_string(++n), b);
+          AddPrimitive(engine_, palette_, moving, name_ + " Ride Bucket " + std::to_string(++n), b,
+                       &assets_.meshes);
       bucket.AddComponent<BucketMotion>();
       Register(bucket);
     }
@@ -106,7 +107,7 @@ class RideBuilder {
       seat.AddComponent<FerrisWheel_SeatsPos>();
       json look = seats.at("part");
       look["color"] = colors.at(static_cast<std::size_t>(i) % colors.size());
-      Register(AddPrimitive(engine_, palette_, seat, seat.name() + " Car", look));
+      Register(AddPrimitive(engine_, palette_, seat, seat.name() + " Car", look, &assets_.meshes));
     }
   }
 
@@ -115,7 +116,8 @@ class RideBuilder {
     int n = 0;
     for (const json& e : extras) {
       GameObject& o =
-          AddPrimitive(engine_, palette_, est_, name_ + " Ride Extra " + std::to_string(++n), e);
+          AddPrimitive(engine_, palette_, est_, name_ + " Ride Extra " + std::to_string(++n), e,
+                       &assets_.meshes);
       Register(o);
       if (e.value("rotateSwing", false)) o.AddComponent<RotateSwing>();
       if (e.contains("rotator"))

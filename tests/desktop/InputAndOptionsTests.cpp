@@ -155,6 +155,12 @@ TEST(DesktopOptions, ParsesTheCommandLine) {
       ok({"--house-ads", "http://127.0.0.1:8765/catalogue.json", "--open-house-ad"});
   EXPECT_EQ(ads.houseAds, "http://127.0.0.1:8765/catalogue.json");
   EXPECT_TRUE(ads.openHouseAd);
+
+  const DesktopOptions view = ok({"--full-park", "--goto", "Pirate Ship Site"});
+  EXPECT_TRUE(view.fullPark);
+  EXPECT_EQ(view.gotoObject, "Pirate Ship Site");
+  EXPECT_EQ(view.scene, "Game") << "a view of the park opens on it";
+  EXPECT_FALSE(ok({}).fullPark);
 }
 
 TEST(DesktopOptions, RefusesBadArgumentsWithAReason) {
@@ -164,7 +170,7 @@ TEST(DesktopOptions, RefusesBadArgumentsWithAReason) {
       {"--synthetic", "-1"}, {"--screenshot"},    {"--seconds", "10"},
       {"--house-ads"},       {"--house-ads", "file:///etc/passwd"},
       {"--scene"},           {"--scene", "Menu"},     {"--press", "Play"},
-      {"--press", "@3"},     {"--press", "Play@-1"},
+      {"--press", "@3"},     {"--press", "Play@-1"}, {"--goto"},
   };
   for (const auto& args : bad) {
     auto r = ParseDesktopArguments(args);

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
 #include "engine/render/RenderRegistry.h"
 #include "game/content/PersonContent.h"
 
@@ -225,6 +226,41 @@ TEST_F(EngineScene, NamedModelsAreDrawnAsTheirBoundsBox) {
   EXPECT_FLOAT_EQ(m.scale[0], 2.0f);
   EXPECT_FLOAT_EQ(m.scale[1], 3.0f);
   EXPECT_FLOAT_EQ(m.scale[2], 4.0f);
+}
+
+TEST_F(EngineScene, OwnMeshesGetASlotEachOnceAndAreDrawnAtTheirPoseNotStretched) {
+  engine::Camera& cam = MakeCamera({0, 10, -12}, {0, 0, 0});
+  engine::MeshPart roof;
+  roof.shape = engine::MeshShape::Wedge;
+  roof.position = {0, 2, 0};
+  auto stall = std::make_shared<const engine::Mesh>(*engine::BuildPartsMesh("Stall", {{}, roof}));
+  auto sign = std::make_shared<const engine::Mesh>(*engine::BuildPartsMesh("Sign", {{}}));
+  // Two stalls and a sign: one batch per mesh, the stalls' copies in one.
+  for (float x : {-2.0f, 2.0f}) {
+    auto& o = Make("Stall", {x, 0, 0});
+    o.transform().SetLocalScale({2, 2, 2});
+    o.AddComponent<engine::MeshRenderer>().SetMesh(stall);
+  }
+  Make("Sign", {0, 0, 2}).AddComponent<engine::MeshRenderer>().SetMesh(sign);
+  SceneBatcher batcher;
+  FrameBatches frame;
+  for (int pass = 0; pass < 2; ++pass) {  // slots stay where they were given
+    batcher.Build(Renderers(), ViewVolume::Of(cam), {}, frame);
+    ASSERT_TRUE(frame.ownMeshes);
+    ASSERT_EQ(frame.ownMeshes->size(), 2u);
+    ASSERT_EQ(frame.batches.size(), 2u);
+    std::map<std::string, std::uint32_t> perMesh;
+    for (const DrawBatch& b : frame.batches) {
+      ASSERT_GE(b.mesh, kMeshCount);
+      perMesh[(*frame.ownMeshes)[static_cast<std::size_t>(b.mesh - kMeshCount)]->name] += b.count;
+    }
+    EXPECT_EQ(perMesh, (std::map<std::string, std::uint32_t>{{"Stall", 2}, {"Sign", 1}}));
+  }
+  for (const MeshInstance& m : frame.instances)
+    if (m.position[2] == 0) {
+      EXPECT_FLOAT_EQ(m.scale[1], 2.0f) << "its own scale, not its bounds";
+      EXPECT_FLOAT_EQ(m.position[1], 0.0f) << "its own origin, not its bounds' centre";
+    }
 }
 
 TEST_F(EngineScene, SeeThroughRenderersComeLastFarthestFirstPerMeshAndUnseenOnesAreLeftOut) {

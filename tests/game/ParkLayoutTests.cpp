@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/building/DecorationPropertyHandler.h"
@@ -22,7 +23,15 @@
 #include "game/core/ReferenceManager.h"
 #include "game/core/UIManager.h"
 #include "game/persistence/PrefKeys.h"
+#include "game/content/MeshAssets.h"
 #include "game/trees/TreeExistenceChecker.h"
+#include "game/visitors/BucketMotion.h"
+#include "game/visitors/EstablishmentCustomerHandler.h"
+#include "game/visitors/FerrisWheel_Rotation.h"
+#include "game/visitors/FerrisWheel_SeatsPos.h"
+#include "game/visitors/RideMotion.h"
+#include "game/visitors/RotateSwing.h"
+#include "game/visitors/Rotator.h"
 #include "tests/game/GameFixture.h"
 
 using namespace fairground;
@@ -262,22 +271,104 @@ TEST_F(ParkLayoutTest, DecorationSitesAreThereByNameWithTheirKindGroupAndDecorat
   EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kDecorTypeCount)) << "a look per kind";
 }
 
-TEST_F(ParkLayoutTest, EveryKindHasALookOfItsOwn) {
+TEST_F(ParkLayoutTest, EveryKindHasALookOfItsOwnAndItsSiteShowsItsGhost) {
   std::map<PropertyType, std::string> looks;
   for (const auto& e : kPark) {
+    SCOPED_TRACE(e.establishment);
+    // One mesh of the kind's own, drawn in its own colours (a white material over them).
     std::string shape;
-    for (auto* child : Object(std::string(e.establishment) + " Look")->children()) {
-      auto* r = child->GetComponent<engine::MeshRenderer>();
-      const auto c = r->sharedMaterial()->color();
-      shape += std::string(engine::MeshKindName(r->meshKind())) +
-               std::to_string(c.r + c.g * 3 + c.b * 9) + ";";
-    }
+    const auto renderers = Object(std::string(e.establishment) + " Look")
+                               ->GetComponentsInChildren<engine::MeshRenderer>(true);
+    ASSERT_EQ(renderers.size(), 1u);
+    const engine::MeshRenderer& r = *renderers.front();
+    ASSERT_TRUE(r.mesh());
+    EXPECT_EQ(r.meshName(), PropertyTypeName(e.type));
+    EXPECT_EQ(r.sharedMaterial()->color(), engine::Color::White());
+    // Several colours, counting what moves on it.
+    std::set<std::array<std::uint8_t, 4>> colours;
+    std::vector<const engine::MeshRenderer*> parts{&r};
+    if (auto* pivot = Object(std::string(e.establishment) + " Ride Pivot"))
+      for (auto* m : pivot->GetComponentsInChildren<engine::MeshRenderer>(true)) parts.push_back(m);
+    for (const engine::MeshRenderer* part : parts)
+      for (const auto& v : part->mesh()->vertices) colours.insert(v.color);
+    EXPECT_GE(colours.size(), 3u) << "a look of several colours";
+    const engine::Vec3 size = r.mesh()->bounds.size();
+    shape = std::to_string(r.mesh()->vertices.size()) + ";" + std::to_string(size.x + size.y * 3 + size.z * 9);
     auto [it, fresh] = looks.emplace(e.type, shape);
-    EXPECT_TRUE(fresh || it->second == shape) << e.establishment << " differs from its kind";
+    EXPECT_TRUE(fresh || it->second == shape) << "differs from its kind";
+    // The site shows a faint ghost of the look and its ride where they will stand, casting no
+    // shadow.
+    const auto ghosts = Object(e.site)->GetComponentsInChildren<engine::MeshRenderer>(true);
+    std::vector<const engine::MeshRenderer*> shown;
+    for (const auto* g : ghosts)
+      if (g->gameObject().name().find(" Preview ") != std::string::npos) shown.push_back(g);
+    ASSERT_EQ(shown.size(), parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_EQ(shown[i]->mesh(), parts[i]->mesh());
+      EXPECT_LT(engine::Distance(shown[i]->transform().position(), parts[i]->transform().position()),
+                1e-3f);
+      EXPECT_LT(shown[i]->sharedMaterial()->color().a, 0.5f);
+      EXPECT_FALSE(shown[i]->castShadows);
+    }
   }
   std::set<std::string> distinct;
   for (auto& [type, shape] : looks) distinct.insert(shape);
   EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kPropertyTypeCount));
+}
+
+// The mesh a part draws, by name, and not the stand-in for a missing one.
+std::string OwnMeshOf(const engine::GameObject& o) {
+  const auto* r = o.GetComponent<engine::MeshRenderer>();
+  if (!r || !r->mesh()) return "(none)";
+  if (r->mesh()->vertices.size() == FallbackMesh("x")->vertices.size()) return "(fallback)";
+  return r->meshName();
+}
+
+TEST_F(ParkLayoutTest, EveryMovingPartIsAMeshOfItsOwnOnTheObjectItsMotionMoves) {
+  // The controller-driven rides: their moving object carries the controller and the motion, and
+  // draws its mesh in a child that moves with it.
+  const std::pair<const char*, const char*> animated[] = {
+      {"Round Rockets", "RoundRockets Ride"}, {"Merry Go Round", "MerryGoRound Ride"},
+      {"Pirate Ship", "PirateShip Ride"},     {"Drop Tower", "DropTower Ride"},
+      {"Top Spin", "TopSpin Ride"}};
+  for (auto [est, mesh] : animated) {
+    SCOPED_TRACE(est);
+    engine::GameObject* ride = Object(std::string(est) + " Ride");
+    ASSERT_TRUE(ride);
+    EXPECT_TRUE(ride->GetComponent<engine::Animator>() && ride->GetComponent<RideMotion>());
+    EXPECT_EQ(Object(est)->GetComponent<DonePropertyHandler>()->rideAnimator.get(),
+              ride->GetComponent<engine::Animator>());
+    ASSERT_TRUE(Object(std::string(est) + " Ride Part 1"));
+    EXPECT_EQ(Object(std::string(est) + " Ride Part 1")->parent(), ride);
+    EXPECT_EQ(OwnMeshOf(*Object(std::string(est) + " Ride Part 1")), mesh);
+  }
+  // The ship's lantern keeps level on the swinging hull.
+  engine::GameObject* lantern = Object("Pirate Ship Ride Bucket 1");
+  ASSERT_TRUE(lantern);
+  EXPECT_TRUE(lantern->GetComponent<BucketMotion>());
+  EXPECT_EQ(lantern->parent(), Object("Pirate Ship Ride"));
+  EXPECT_EQ(OwnMeshOf(*lantern), "PirateShip Lantern");
+  // The wheel turns by script with its gondolas hanging from it.
+  engine::GameObject* wheel = Object("Millennium Wheel Ride");
+  ASSERT_TRUE(wheel && wheel->GetComponent<FerrisWheel_Rotation>());
+  EXPECT_EQ(OwnMeshOf(*Object("Millennium Wheel Ride Part 1")), "MilleniumWheel Ride");
+  int gondolas = 0;
+  for (const engine::GameObject* child : wheel->children()) {
+    if (!child->GetComponent<FerrisWheel_SeatsPos>()) continue;
+    ++gondolas;
+    const engine::GameObject* car = Object(child->name() + " Car");
+    ASSERT_TRUE(car);
+    EXPECT_EQ(car->parent(), child);
+    EXPECT_EQ(OwnMeshOf(*car), "MilleniumWheel Gondola");
+  }
+  EXPECT_GE(gondolas, 4);
+  // The arcade's spinner and roof star are shown and turned only while it runs.
+  auto& arcade = *Object("Joystick Arcade")->GetComponent<EstablishmentCustomerHandler>();
+  std::set<std::string> extras;
+  for (const auto& o : arcade.rideAnimObjects) {
+    if (o->GetComponent<RotateSwing>() || o->GetComponent<Rotator>()) extras.insert(OwnMeshOf(*o));
+  }
+  EXPECT_EQ(extras, (std::set<std::string>{"JoystickArcade Screen Spinner", "JoystickArcade Fan"}));
 }
 
 TEST_F(ParkLayoutTest, GameManagerArraysHoldTheParkByLevelAndCategory) {
