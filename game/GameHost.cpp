@@ -18,6 +18,7 @@
 #include "game/rewards/RewardStateDump.h"
 #include "game/services/GameSettings.h"
 #include "game/trees/TreeStateDump.h"
+#include "game/ui/EffectsStateDump.h"
 #include "game/ui/MenuStateDump.h"
 #include "game/visitors/VisitorsStateDump.h"
 
@@ -64,6 +65,7 @@ GameHost::GameHost(GameHostOptions options)
   dump_.Add(std::make_unique<VisitorsStateDump>());  // after the establishments it adds to
   dump_.Add(std::make_unique<EnergyStateDump>());    // likewise
   dump_.Add(std::make_unique<TreeStateDump>());
+  dump_.Add(std::make_unique<EffectsStateDump>());
   dump_.Add(std::make_unique<RewardStateDump>());
   dump_.Add(std::make_unique<AdsStateDump>());
   dump_.Add(std::make_unique<HouseAdStateDump>());

@@ -30,15 +30,15 @@ struct LookEntry {
 
 const LookEntry kLooks[] = {
     // A finished build or a popped reward: a golden ball of sparks that falls away.
-    {"build_burst", {48, 4.5f, 2.5f, -7, 0.3f, 0.3f, 0.04f, false, {1, 0.85f, 0.35f, 1}}},
+    {"build_burst", {64, 5.5f, 3.5f, -7, 0.4f, 0.65f, 0.12f, false, {1, 0.85f, 0.35f, 1}}},
     // Over a pile of cash: green motes rising slowly round it.
-    {"cash_glow", {14, 0.35f, 0.9f, 0, 0.7f, 0.28f, 0.02f, true, {0.45f, 1, 0.5f, 0.8f}}},
+    {"cash_glow", {14, 0.35f, 0.9f, 0, 0.7f, 0.45f, 0.05f, true, {0.45f, 1, 0.5f, 0.8f}}},
     // A refill: a ring of drops spreading from the pump and up.
-    {"fuel_up", {32, 2.2f, 2.8f, -3, 0.4f, 0.26f, 0.06f, true, {1, 1, 1, 1}}},
+    {"fuel_up", {36, 2.4f, 3.2f, -3, 0.4f, 0.5f, 0.1f, true, {1, 1, 1, 1}}},
     // The axe's swing: a short-lived white wake.
-    {"axe_trail", {10, 0.4f, 0.2f, 0, 0.15f, 0.16f, 0.02f, false, {1, 1, 1, 0.7f}}},
+    {"axe_trail", {10, 0.4f, 0.2f, 0, 0.15f, 0.25f, 0.04f, false, {1, 1, 1, 0.7f}}},
     // A new axe: a silver-gold shower.
-    {"axe_collect", {36, 3.5f, 3.5f, -8, 0.25f, 0.24f, 0.03f, false, {1, 0.95f, 0.7f, 1}}},
+    {"axe_collect", {40, 3.5f, 3.5f, -8, 0.25f, 0.5f, 0.08f, false, {1, 0.95f, 0.7f, 1}}},
 };
 const ParticleLook kDefaultLook{};
 

@@ -11,7 +11,7 @@ namespace fairground::desktop {
 namespace {
 
 // How far a shell stands out per unit of "_OutlineWidth" (the pulse runs 0 … 8).
-constexpr float kShellMetresPerWidth = 0.012f;
+constexpr float kShellMetresPerWidth = 0.03f;
 
 // The mesh attributes and MeshInstance layout GlRenderer uses (locations 0–5).
 constexpr const char* kEffectVertex = R"(#version 330 core

@@ -385,6 +385,10 @@ TEST_F(ParkEffectsTest, TreesOnASitePulseWhileTheAvatarStandsOnItAndStopWhenItLe
     for (MeshRenderer* r : outline->Targets()) EXPECT_EQ(r->sharedMaterials().size(), 4u);
     EXPECT_GT(outline->OutLine->GetFloat(AnimateOutline::kOutlineWidth), 0);
   }
+  // The dump names each pulsing part under its tree.
+  const nlohmann::json on = host_->DumpState("on").at("effects").at("outlined");
+  ASSERT_EQ(on.size(), parts().size());
+  EXPECT_EQ(on[0].at("name").get<std::string>().rfind("Tree ", 0), 0u);
 
   PlaceAvatar(centre + engine::Vec3{25, 0, 0});
   Step(15);
@@ -393,6 +397,7 @@ TEST_F(ParkEffectsTest, TreesOnASitePulseWhileTheAvatarStandsOnItAndStopWhenItLe
     EXPECT_FALSE(outline->enabled());
     for (MeshRenderer* r : outline->Targets()) EXPECT_EQ(r->sharedMaterials().size(), 1u);
   }
+  EXPECT_TRUE(host_->DumpState("off").at("effects").at("outlined").empty());
 }
 
 TEST_F(ParkEffectsTest, ATreeBetweenTheFollowCameraAndTheAvatarFadesAndComesBack) {
@@ -408,6 +413,9 @@ TEST_F(ParkEffectsTest, ATreeBetweenTheFollowCameraAndTheAvatarFadesAndComesBack
   Step(100);
   EXPECT_TRUE(fader->faded);
   EXPECT_FLOAT_EQ(CrownAlpha(tree), avatar().GetComponent<FadeCheck>()->fadeTo);
+  const nlohmann::json effects = host_->DumpState("behind").at("effects");
+  EXPECT_EQ(effects.at("faded"), nlohmann::json::array({"Tree 1 View Volume"}));
+  EXPECT_EQ(effects.at("viewHit"), "Tree 1 View Volume");
 
   PlaceAvatar(tree.transform().position() + engine::Vec3{12, 0, 0});
   Step(100);
