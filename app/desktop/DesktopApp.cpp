@@ -274,6 +274,7 @@ int RunDesktop(const DesktopOptions& options) {
   const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
 
   bool openHouseAd = options.openHouseAd;
+  Showcase showcase(options.fullPark, options.gotoObject);
   for (int frameIndex = 0; running; ++frameIndex) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -329,12 +330,7 @@ int RunDesktop(const DesktopOptions& options) {
           engine::Log::Warning(std::string("--press: '").append(press.button).append(
               "' cannot be pressed now"));
       }
-    // Past the game manager's first frame, which unlocks the sites of the level reached.
-    if (frameIndex == 2 && options.fullPark) OpenFullPark(*engine);
-    // Held there every frame: the avatar appears a while after the park does.
-    if (frameIndex >= 2 && !options.gotoObject.empty() &&
-        !PutAvatarAt(*engine, options.gotoObject) && !engine->FindIncludingInactive(options.gotoObject) && frameIndex == 2)
-      std::cerr << "fairground: --goto: nothing is named '" << options.gotoObject << "'\n";
+    showcase.AfterFrame(*engine);
     if (openHouseAd) {
       HouseAdServerData* houseAds = HouseAdServerData::Instance();
       if (houseAds && houseAds->isLoaded) {

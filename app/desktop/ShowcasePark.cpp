@@ -1,5 +1,7 @@
 #include "app/desktop/ShowcasePark.h"
 
+#include <iostream>
+
 #include "app/headless/SimAvatar.h"
 #include "engine/core/Engine.h"
 #include "game/building/PropertyBase.h"
@@ -19,6 +21,23 @@ void OpenFullPark(engine::Engine& engine) {
 bool PutAvatarAt(engine::Engine& engine, const std::string& name) {
   const engine::GameObject* target = sim::FindNamed(engine, name);
   return target && sim::PlaceAvatar(sim::StandPoint(*target));
+}
+
+void Showcase::AfterFrame(engine::Engine& engine) {
+  if (!fullPark_ && gotoObject_.empty()) return;
+  // The game manager's first frame (where the countdown starts) unlocks the level's sites.
+  const GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->timerIsRunning) {
+    parkFrames_ = 0;  // not the park (yet, or any more)
+    return;
+  }
+  constexpr int kSettleFrames = 3;
+  if (++parkFrames_ < kSettleFrames) return;
+  if (parkFrames_ == kSettleFrames && fullPark_) OpenFullPark(engine);
+  if (gotoObject_.empty()) return;
+  if (parkFrames_ == kSettleFrames && !engine.FindIncludingInactive(gotoObject_))
+    std::cerr << "fairground: --goto: nothing is named '" << gotoObject_ << "'\n";
+  PutAvatarAt(engine, gotoObject_);
 }
 
 }  // namespace fairground::desktop

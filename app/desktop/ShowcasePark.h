@@ -20,4 +20,19 @@ void OpenFullPark(engine::Engine& engine);
 // yet.
 bool PutAvatarAt(engine::Engine& engine, const std::string& name);
 
+// Does both at the right moments, frame by frame: the park opens a few frames after the game
+// manager has come (once its first frame has unlocked the level's sites); the avatar is held at
+// its object every frame from then on, since it appears a while after the park.
+class Showcase {
+ public:
+  Showcase(bool fullPark, std::string gotoObject)
+      : fullPark_(fullPark), gotoObject_(std::move(gotoObject)) {}
+  void AfterFrame(engine::Engine& engine);
+
+ private:
+  bool fullPark_;
+  std::string gotoObject_;
+  int parkFrames_ = 0;
+};
+
 }  // namespace fairground::desktop

@@ -50,6 +50,9 @@ class RideBuilder {
 
     GameObject& pivot = Make(name_ + " Ride Pivot", est_);
     pivot.transform().SetLocalPosition(JsonVec3(ride.at("pivot")));
+    // Turned, a ride's own axes need not be the establishment's (the wheel faces the avenue's
+    // walkers side on).
+    if (ride.contains("pivotRot")) pivot.transform().SetLocalEulerAngles(JsonVec3(ride.at("pivotRot")));
     // The moving object rests at local zero on its pivot: the ride's end puts it back there.
     GameObject& moving = Make(name_ + " Ride", pivot);
     int n = 0;
