@@ -18,6 +18,7 @@
 
 #include "app/desktop/AppLifecycle.h"
 #include "app/desktop/DesktopInput.h"
+#include "app/desktop/DesktopScript.h"
 #include "app/desktop/EffectBatcher.h"
 #include "app/desktop/EffectsPass.h"
 #include "app/desktop/Gamepads.h"
@@ -37,6 +38,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/FileIO.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/UiRegistry.h"
 #include "game/GameHost.h"
@@ -159,6 +161,20 @@ int RunDesktop(const DesktopOptions& options) {
   } catch (const std::exception& e) {
     std::cerr << "fairground: " << e.what() << "\n";
     return 1;
+  }
+  std::optional<DesktopScript> script;
+  if (options.script) {
+    const std::optional<std::string> text = engine::ReadWholeFile(*options.script);
+    if (!text) {
+      std::cerr << "fairground: cannot read the script " << *options.script << "\n";
+      return 2;
+    }
+    auto parsed = DesktopScript::Parse(*text);
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+      std::cerr << "fairground: " << options.script->string() << " " << *error << "\n";
+      return 2;
+    }
+    script.emplace(std::get<DesktopScript>(std::move(parsed)));
   }
   engine::Log::SetFile(dataFolder / "fairground.log");
   struct LogFileCloser {
@@ -318,6 +334,7 @@ int RunDesktop(const DesktopOptions& options) {
     auto& registry = engine->GetSystem<engine::RenderRegistry>();
     for (engine::Camera* c : registry.cameras()) c->SetViewport(std::max(dw, 1), std::max(dh, 1));
 
+    if (script) script->Advance(*engine, engine->clock().time());
     input.UpdateAxes(false);
     // The engine caps a long frame (a drag of the window) at a third of a second itself.
     engine->Step(options.unattended() ? kUnattendedFrameSeconds : intervalMs / 1000.0);

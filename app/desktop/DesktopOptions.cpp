@@ -29,7 +29,7 @@ std::string DesktopUsage() {
          "                  [--frames N] [--screenshot FILE.png] [--stats] [--synthetic N]\n"
          "                  [--house-ads URL] [--open-house-ad] [--scene NAME]\n"
          "                  [--press BUTTON@FRAME]...\n"
-         "                  [--full-park] [--goto NAME]\n"
+         "                  [--full-park] [--goto NAME] [--script FILE]\n"
          "       fairground sim ...   (the headless runner; see `fairground sim --help`)\n"
          "  --data-dir DIR     keep the park's save here instead of the XDG data folder\n"
          "  --size WxH         window size in points (default 540x960)\n"
@@ -43,7 +43,9 @@ std::string DesktopUsage() {
          "  --scene NAME       open on \"Main Menu\" (default) or \"Game\" (straight to the park)\n"
          "  --press B@N        press the button named B after frame N (screenshots of menus)\n"
          "  --full-park        build every site and open the whole park (screenshots, budgets)\n"
-         "  --goto NAME        put the avatar at the named object, as the runner's goto does";
+         "  --goto NAME        put the avatar at the named object, as the runner's goto does\n"
+         "  --script FILE      play a runner script's wait, cash, goto, press... lines as the\n"
+         "                     game runs (unattended runs: screenshots of panels and places)";
 }
 
 std::variant<DesktopOptions, DesktopArgumentError> ParseDesktopArguments(
@@ -89,6 +91,9 @@ std::variant<DesktopOptions, DesktopArgumentError> ParseDesktopArguments(
     } else if (a == "--goto") {
       if (!value(v) || v.empty()) return DesktopArgumentError{"--goto needs an object's name"};
       o.gotoObject = v;
+    } else if (a == "--script") {
+      if (!value(v) || v.empty()) return DesktopArgumentError{"--script needs a file name"};
+      o.script = v;
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return DesktopArgumentError{"--screenshot needs a file name"};
       o.screenshot = v;

@@ -30,6 +30,7 @@ struct DesktopOptions {
   std::vector<Press> presses;
   bool fullPark = false;      // every site built and the whole park open (screenshots, budgets)
   std::string gotoObject;     // the avatar stands at this object (screenshots of one place)
+  std::optional<std::filesystem::path> script;  // runner script lines played as the game runs
 
   bool unattended() const { return frames > 0; }
 };

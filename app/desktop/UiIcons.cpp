@@ -115,6 +115,72 @@ void Visitors(const Box& box, engine::Color paint, float alpha, float unit, ImDr
   Person(box.At(-0.1f, -0.14f), box.s * 0.9f, paint, alpha, t, list);
 }
 
+// A treasure chest: a domed lid over a box, gold bands and a lock.
+void Chest(const Box& box, engine::Color paint, float alpha, float unit, ImDrawList& list) {
+  const float t = Stroke(box, unit);
+  const ImU32 edge = ToImColor(Darker(paint, 0.45f), alpha);
+  const engine::Color gold{1, 0.8f, 0.2f, 1};
+  const ImVec2 bodyA = box.At(-0.46f, -0.06f), bodyB = box.At(0.46f, 0.4f);
+  const ImVec2 lidA = box.At(-0.46f, -0.36f), lidB = box.At(0.46f, -0.06f);
+  list.AddRectFilled({bodyA.x, bodyA.y + t}, {bodyB.x, bodyB.y + t},
+                     ToImColor({0, 0, 0, 1}, alpha * 0.25f), box.s * 0.05f);
+  list.AddRectFilled(bodyA, bodyB, ToImColor(paint, alpha), box.s * 0.05f);
+  list.AddRectFilled(lidA, lidB, ToImColor(TowardsWhite(paint, 0.15f), alpha), box.s * 0.2f,
+                     ImDrawFlags_RoundCornersTop);
+  for (float x : {-0.3f, 0.3f})
+    list.AddRectFilled(box.At(x - 0.05f, -0.36f), box.At(x + 0.05f, 0.4f), ToImColor(gold, alpha));
+  list.AddRect(lidA, lidB, edge, box.s * 0.2f, ImDrawFlags_RoundCornersTop, t);
+  list.AddRect(bodyA, bodyB, edge, box.s * 0.05f, 0, t);
+  const ImVec2 lockA = box.At(-0.09f, -0.13f), lockB = box.At(0.09f, 0.08f);
+  list.AddRectFilled(lockA, lockB, ToImColor(gold, alpha), box.s * 0.03f);
+  list.AddRect(lockA, lockB, ToImColor(Darker(gold, 0.5f), alpha), box.s * 0.03f, 0, t * 0.7f);
+}
+
+// A money bag: a round sack tied at the neck, with the coin mark.
+void Bag(const Box& box, engine::Color paint, float alpha, float unit, ImFont* font,
+         ImDrawList& list) {
+  const float t = Stroke(box, unit);
+  const ImU32 fill = ToImColor(paint, alpha), edge = ToImColor(Darker(paint, 0.45f), alpha);
+  const ImVec2 centre = box.At(0, 0.12f);
+  const float r = box.s * 0.34f;
+  list.AddCircleFilled({centre.x, centre.y + t}, r, ToImColor({0, 0, 0, 1}, alpha * 0.25f),
+                       kSegments);
+  // The neck and its two ears above the sack.
+  const ImVec2 neck[4] = {box.At(-0.12f, -0.2f), box.At(-0.2f, -0.42f), box.At(0.2f, -0.42f),
+                          box.At(0.12f, -0.2f)};
+  list.AddConvexPolyFilled(neck, 4, fill);
+  list.AddPolyline(neck, 4, edge, ImDrawFlags_Closed, t);
+  list.AddCircleFilled(centre, r, fill, kSegments);
+  list.AddCircle(centre, r - t * 0.5f, edge, kSegments, t);
+  list.AddRectFilled(box.At(-0.15f, -0.25f), box.At(0.15f, -0.18f),
+                     ToImColor(Darker(paint, 0.6f), alpha), box.s * 0.03f);
+  if (font) {
+    const float size = r * 1.2f;
+    const ImVec2 ext = font->CalcTextSizeA(size, 1e9f, 0, "$");
+    list.AddText(font, size, {centre.x - ext.x * 0.5f, centre.y - ext.y * 0.5f},
+                 ToImColor(Darker(paint, 0.4f), alpha), "$");
+  }
+}
+
+// A fuel can: a tall body with a handle cut into its top and a spout; its label goes on the body.
+void FuelCan(const Box& box, engine::Color paint, float alpha, float unit, ImDrawList& list) {
+  const float t = Stroke(box, unit);
+  const ImU32 fill = ToImColor(paint, alpha), edge = ToImColor(Darker(paint, 0.45f), alpha);
+  const ImVec2 spout[4] = {box.At(0.12f, -0.3f), box.At(0.26f, -0.48f), box.At(0.36f, -0.42f),
+                           box.At(0.28f, -0.26f)};
+  list.AddConvexPolyFilled(spout, 4, ToImColor({0.35f, 0.35f, 0.38f, 1}, alpha));
+  list.AddPolyline(spout, 4, ToImColor({0.15f, 0.15f, 0.17f, 1}, alpha), ImDrawFlags_Closed, t);
+  const ImVec2 a = box.At(-0.34f, -0.34f), b = box.At(0.34f, 0.46f);
+  list.AddRectFilled({a.x, a.y + t * 1.5f}, {b.x, b.y + t * 1.5f},
+                     ToImColor({0, 0, 0, 1}, alpha * 0.25f), box.s * 0.1f);
+  list.AddRectFilled(a, b, fill, box.s * 0.1f);
+  list.AddRectFilled(box.At(-0.28f, -0.28f), box.At(0.0f, -0.06f),
+                     ToImColor(TowardsWhite(paint, 0.25f), alpha), box.s * 0.05f);
+  // The handle's opening.
+  list.AddRectFilled(box.At(-0.22f, -0.26f), box.At(-0.04f, -0.15f), edge, box.s * 0.04f);
+  list.AddRect(a, b, edge, box.s * 0.1f, 0, t);
+}
+
 // The joystick's base: a dim disc with a light rim and four arrow heads.
 void JoystickBase(const Box& box, engine::Color paint, float alpha, float unit, ImDrawList& list) {
   const float r = box.s * 0.5f;
@@ -186,6 +252,9 @@ bool PaintIcon(const std::string& sprite, ImVec2 a, ImVec2 b, engine::Color pain
   else if (sprite == "icon_level") Star(box, paint, alpha, unit, list);
   else if (sprite == "icon_smiley") Smiley(box, paint, alpha, unit, list);
   else if (sprite == "icon_visitors") Visitors(box, paint, alpha, unit, list);
+  else if (sprite == "icon_chest") Chest(box, paint, alpha, unit, list);
+  else if (sprite == "icon_fuel") FuelCan(box, paint, alpha, unit, list);
+  else if (sprite == "icon_bag") Bag(box, paint, alpha, unit, font, list);
   else if (sprite == "joystick_base") JoystickBase(box, paint, alpha, unit, list);
   else if (sprite == "joystick_knob") PaintChunkyDisc(list, box.c, box.s * 0.5f, paint, alpha, unit);
   else if (sprite.rfind("axe_", 0) == 0) Axe(sprite, a, b, paint, alpha, unit, list);

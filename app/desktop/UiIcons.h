@@ -1,5 +1,6 @@
 // The HUD's icons, drawn as vector shapes in the chunky look: the cash note, the level star, the
-// satisfaction smiley, the visitors, the joystick's base and knob, and the reward axes. Each is
+// satisfaction smiley, the visitors, the treasure chest and money bag of the reward offers, the
+// fuel can of the fuel menu, the joystick's base and knob, and the reward axes. Each is
 // picked by its sprite name and fitted into the image's box; the image's colour is its main paint.
 #pragma once
 

@@ -58,6 +58,7 @@ void UiPainter::Paint(engine::Engine& engine, const engine::Camera* camera, cons
       if (c->renderMode != engine::RenderMode::WorldSpace) continue;
       auto placed = std::find_if(placed_.begin(), placed_.end(),
                                  [c](const engine::PlacedWorldCanvas& p) { return p.canvas == c; });
+      if (placed != placed_.end() && !placed->shown) continue;
       const std::optional<engine::WorldCanvasView> view =
           placed != placed_.end() ? std::optional(placed->view) : engine::ViewOnScreen(*camera, *c);
       if (view) world_.push_back({c, *view});
@@ -201,8 +202,14 @@ void UiPainter::PaintText(const engine::Text& text, const engine::GraphicPlaceme
   const ImVec2 topLeft = map.Map({box.xMin(), box.yMax()});
   const ImVec2 bottomRight = map.Map({box.xMax(), box.yMin()});
   const float width = bottomRight.x - topLeft.x, height = bottomRight.y - topLeft.y;
-  const float size = static_cast<float>(text.fontSize) * AreaScale(m) * map.scale;
+  float size = static_cast<float>(text.fontSize) * AreaScale(m) * map.scale;
   if (size < 1 || width <= 0) return;
+  // A box with room for one line (cash, counters, prices) shrinks a text that would not fit
+  // instead of breaking it or running over its neighbours, down to half its size.
+  if (height < size * 2 && s.find('\n') == std::string::npos) {
+    const float oneLine = font_->CalcTextSizeA(size, FLT_MAX, 0, s.data(), s.data() + s.size()).x;
+    if (oneLine > width) size = std::max(size * 0.5f, size * width / oneLine);
+  }
 
   // Word-wrapped lines, each aligned on its own.
   struct Line {

@@ -22,10 +22,12 @@ struct WorldCanvasView {
 // None when the canvas's position lies outside the camera's near..far range. O(transform depth).
 std::optional<WorldCanvasView> ViewOnScreen(const Camera& camera, const Canvas& canvas);
 
-// A world canvas and where it is drawn, when something other than ViewOnScreen placed it.
+// A world canvas and where it is drawn, when something other than ViewOnScreen placed it (or
+// that it is not drawn at all).
 struct PlacedWorldCanvas {
   const Canvas* canvas = nullptr;
   WorldCanvasView view;
+  bool shown = true;
 };
 
 }  // namespace engine

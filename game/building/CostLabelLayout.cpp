@@ -6,8 +6,11 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRegistry.h"
 #include "game/building/PBaseCanvasHandler.h"
+#include "game/core/UIManager.h"
 #include "game/player/ActiveAvatar.h"
 
 namespace fairground {
@@ -16,37 +19,34 @@ namespace {
 
 constexpr float kMarginShare = 0.015f;
 
-engine::Rect Moved(engine::Rect r, engine::Vec2 by) { return {r.x + by.x, r.y + by.y, r.width, r.height}; }
-
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
   return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
 
-// One axis: the start of a span of `length` kept `margin` inside 0..screen.
-float Inside(float start, float length, float screen, float margin) {
-  if (length > screen - 2 * margin) return (screen - length) * 0.5f;
-  return std::clamp(start, margin, screen - margin - length);
+// One axis: the start of a span of `length` kept `margin` inside lo..hi.
+float Inside(float start, float length, float lo, float hi, float margin) {
+  if (length > hi - lo - 2 * margin) return lo + (hi - lo - length) * 0.5f;
+  return std::clamp(start, lo + margin, hi - margin - length);
 }
 
-bool Fits(const engine::Rect& r, engine::Vec2 screen, float margin) {
+bool Fits(const engine::Rect& r, const engine::Rect& area, float margin) {
   constexpr float kSlack = 0.01f;
-  return r.xMin() >= margin - kSlack && r.yMin() >= margin - kSlack &&
-         r.xMax() <= screen.x - margin + kSlack && r.yMax() <= screen.y - margin + kSlack;
+  return r.xMin() >= area.xMin() + margin - kSlack && r.yMin() >= area.yMin() + margin - kSlack &&
+         r.xMax() <= area.xMax() - margin + kSlack && r.yMax() <= area.yMax() - margin + kSlack;
 }
 
 }  // namespace
 
-engine::Rect KeepLabelClear(engine::Rect label, engine::Vec2 screen, float margin,
-                            const std::optional<engine::Rect>& avoid) {
-  // How far the anchor is past the screen's edge: the label is placed as if the anchor stood on
-  // the edge, then carried out by that much.
+std::optional<engine::Rect> KeepLabelClear(engine::Rect label, engine::Rect area, float margin,
+                                           const std::optional<engine::Rect>& avoid) {
+  // The anchor must lie within the area grown by the label's size.
   const engine::Vec2 anchor = label.center();
-  const engine::Vec2 past{anchor.x - std::clamp(anchor.x, 0.0f, screen.x),
-                          anchor.y - std::clamp(anchor.y, 0.0f, screen.y)};
-  engine::Rect r = Moved(label, past * -1.0f);
-  r.x = Inside(r.x, r.width, screen.x, margin);
-  r.y = Inside(r.y, r.height, screen.y, margin);
-  r = Moved(r, past);
+  if (anchor.x < area.xMin() - label.width || anchor.x > area.xMax() + label.width ||
+      anchor.y < area.yMin() - label.height || anchor.y > area.yMax() + label.height)
+    return std::nullopt;
+  engine::Rect r = label;
+  r.x = Inside(r.x, r.width, area.xMin(), area.xMax(), margin);
+  r.y = Inside(r.y, r.height, area.yMin(), area.yMax(), margin);
   if (!avoid || !Overlap(r, *avoid)) return r;
 
   const engine::Rect& a = *avoid;
@@ -54,18 +54,39 @@ engine::Rect KeepLabelClear(engine::Rect label, engine::Vec2 screen, float margi
                                {r.x, a.yMin() - r.height, r.width, r.height},
                                {a.xMin() - r.width, r.y, r.width, r.height},
                                {a.xMax(), r.y, r.width, r.height}};
-  const bool onScreen = past.x == 0 && past.y == 0;
   const engine::Rect* best = nullptr;
   float bestDistance = 0;
   for (bool mustFit : {true, false}) {
     for (const engine::Rect& w : ways) {
-      if (mustFit && onScreen && !Fits(w, screen, margin)) continue;
+      if (mustFit && !Fits(w, area, margin)) continue;
       const float d = std::fabs(w.x - r.x) + std::fabs(w.y - r.y);
       if (!best || d < bestDistance) best = &w, bestDistance = d;
     }
     if (best) break;
   }
   return *best;
+}
+
+float HudTopInset(const engine::Camera& camera) {
+  const UIManager* ui = UIManager::Instance();
+  if (!ui || !ui->gameCanvas || !ui->gameCanvas->activeInHierarchy()) return 0;
+  const auto* canvas = ui->gameCanvas->GetComponent<engine::Canvas>();
+  if (!canvas) return 0;
+  const engine::Vec2 screen{static_cast<float>(camera.pixelWidth()),
+                            static_cast<float>(camera.pixelHeight())};
+  const float scale = canvas->ScaleFactor(screen);
+  const engine::Vec2 canvasSize = canvas->CanvasSize(screen);
+  const engine::GameObject* boxes[] = {
+      ui->cashBox.get(), ui->levelUpTopText ? ui->levelUpTopText->gameObject().parent() : nullptr,
+      ui->satisfactionText ? ui->satisfactionText->gameObject().parent() : nullptr,
+      ui->totalCustomersText ? ui->totalCustomersText->gameObject().parent() : nullptr};
+  float inset = 0;
+  for (const engine::GameObject* box : boxes) {
+    if (!box || !box->activeInHierarchy()) continue;
+    if (const auto* rect = box->GetComponent<engine::RectTransform>())
+      inset = std::max(inset, screen.y - rect->ScreenRect(canvasSize).yMin() * scale);
+  }
+  return std::clamp(inset, 0.0f, screen.y * 0.5f);
 }
 
 float LabelMargin(const engine::Camera& camera) {
@@ -109,6 +130,7 @@ std::vector<engine::PlacedWorldCanvas> PlaceCostLabels(const engine::Camera& cam
   const engine::Vec2 screen{static_cast<float>(camera.pixelWidth()),
                             static_cast<float>(camera.pixelHeight())};
   const float margin = LabelMargin(camera);
+  const engine::Rect area{0, 0, screen.x, screen.y - HudTopInset(camera)};
   const std::optional<engine::Rect> avatar = AvatarScreenRect(camera);
   for (const engine::Canvas* canvas : registry->CanvasesInDrawOrder()) {
     if (canvas->renderMode != engine::RenderMode::WorldSpace ||
@@ -116,8 +138,9 @@ std::vector<engine::PlacedWorldCanvas> PlaceCostLabels(const engine::Camera& cam
       continue;
     std::optional<engine::WorldCanvasView> view = engine::ViewOnScreen(camera, *canvas);
     if (!view) continue;
-    view->pixels = KeepLabelClear(view->pixels, screen, margin, avatar);
-    placed.push_back({canvas, *view});
+    const std::optional<engine::Rect> at = KeepLabelClear(view->pixels, area, margin, avatar);
+    if (at) view->pixels = *at;
+    placed.push_back({canvas, *view, at.has_value()});
   }
   return placed;
 }

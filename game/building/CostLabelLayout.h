@@ -17,12 +17,17 @@ class Camera;
 namespace fairground {
 
 // The rule, in screen pixels from the bottom-left. `label` is the label's rectangle over its
-// anchor (its centre). While the anchor is on the screen the label is slid to lie `margin` inside
-// every edge (centred when it is wider than that); once the anchor leaves, the label leaves with
-// it from where it stood at the edge, so it never jumps. Then, if it overlaps `avoid`, it moves the
-// shortest way up, down, left or right clear of it, among the ways that keep it inside.
-engine::Rect KeepLabelClear(engine::Rect label, engine::Vec2 screen, float margin,
-                            const std::optional<engine::Rect>& avoid);
+// anchor (its centre); `area` is the part of the screen labels may use (the screen less the HUD's
+// top bar). While the anchor is within a label's size of the area the label is slid to lie
+// `margin` inside it (centred when it is wider), so it never shows cut off while its site is in
+// sight; further out it is not shown (none). Then, if it overlaps `avoid`, it moves the shortest
+// way up, down, left or right clear of it, among the ways that keep it inside.
+std::optional<engine::Rect> KeepLabelClear(engine::Rect label, engine::Rect area, float margin,
+                                           const std::optional<engine::Rect>& avoid);
+
+// The pixels at the top of the screen the HUD's top bar (level, cash, satisfaction and visitor
+// boxes) covers; 0 while the HUD is off.
+float HudTopInset(const engine::Camera& camera);
 
 // The screen rectangle the playing avatar and its progress bar take, from its feet to the top of
 // the bar (whether the bar shows or not, so labels do not hop when it appears). None while no
@@ -33,8 +38,9 @@ std::optional<engine::Rect> AvatarScreenRect(const engine::Camera& camera);
 // screen's shorter side.
 float LabelMargin(const engine::Camera& camera);
 
-// Every cost label switched on in the scene, placed by KeepLabelClear for `camera`'s screen and
-// the avatar. O(canvases).
+// Every cost label switched on in the scene, placed by KeepLabelClear for `camera`'s screen below
+// the HUD's top bar and clear of the avatar; the ones it does not show are listed as not shown.
+// O(canvases).
 std::vector<engine::PlacedWorldCanvas> PlaceCostLabels(const engine::Camera& camera);
 
 }  // namespace fairground

@@ -152,9 +152,11 @@ TEST(DesktopOptions, ParsesTheCommandLine) {
   EXPECT_FLOAT_EQ(bench.uiScale, 1.5f);
 
   const DesktopOptions ads =
-      ok({"--house-ads", "http://127.0.0.1:8765/catalogue.json", "--open-house-ad"});
+      ok({"--house-ads", "http://127.0.0.1:8765/catalogue.json", "--open-house-ad", "--script",
+          "shots/panel.txt"});
   EXPECT_EQ(ads.houseAds, "http://127.0.0.1:8765/catalogue.json");
   EXPECT_TRUE(ads.openHouseAd);
+  EXPECT_EQ(*ads.script, "shots/panel.txt");
 
   const DesktopOptions view = ok({"--full-park", "--goto", "Pirate Ship Site"});
   EXPECT_TRUE(view.fullPark);
@@ -170,7 +172,7 @@ TEST(DesktopOptions, RefusesBadArgumentsWithAReason) {
       {"--synthetic", "-1"}, {"--screenshot"},    {"--seconds", "10"},
       {"--house-ads"},       {"--house-ads", "file:///etc/passwd"},
       {"--scene"},           {"--scene", "Menu"},     {"--press", "Play"},
-      {"--press", "@3"},     {"--press", "Play@-1"}, {"--goto"},
+      {"--press", "@3"},     {"--press", "Play@-1"}, {"--goto"}, {"--script"},
   };
   for (const auto& args : bad) {
     auto r = ParseDesktopArguments(args);

@@ -21,51 +21,59 @@ bool Overlap(const Rect& a, const Rect& b) {
   return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
 
-bool Inside(const Rect& r, Vec2 screen, float margin) {
+bool Inside(const Rect& r, const Rect& area, float margin) {
   constexpr float e = 0.05f;
-  return r.xMin() >= margin - e && r.yMin() >= margin - e && r.xMax() <= screen.x - margin + e &&
-         r.yMax() <= screen.y - margin + e;
+  return r.xMin() >= area.xMin() + margin - e && r.yMin() >= area.yMin() + margin - e &&
+         r.xMax() <= area.xMax() - margin + e && r.yMax() <= area.yMax() - margin + e;
 }
 
 TEST(CostLabelRule, SlidesInsideFollowsItsAnchorOutAndStepsOffTheAvatar) {
-  const Vec2 portrait{1080, 1920}, landscape{1920, 1080};
+  const Rect portrait{0, 0, 1080, 1920}, landscape{0, 0, 1920, 1080};
+  const Rect underHud{0, 0, 1080, 1700};  // a HUD bar over the top 220 pixels
   constexpr float m = 10;
+  constexpr Vec2 kNotShown{-1e9f, -1e9f};
   struct Case {
     const char* story;
-    Vec2 screen;
-    Rect label;
+    Rect area;
+    Rect label;  // 200 x 80 unless the story says
     std::optional<Rect> avatar;
-    Rect want;
+    Vec2 want;  // where the label's corner ends, or kNotShown
   };
   const Rect avatar{500, 800, 80, 200};
   for (const Case& c : {
-           Case{"inside and clear: left alone", portrait, {100, 100, 200, 80}, avatar,
-                {100, 100, 200, 80}},
-           Case{"cut at the left edge", portrait, {-60, 500, 200, 80}, {}, {m, 500, 200, 80}},
-           Case{"cut at the right edge", portrait, {950, 500, 200, 80}, {}, {870, 500, 200, 80}},
-           Case{"cut at the top", landscape, {900, 1020, 200, 80}, {}, {900, 990, 200, 80}},
-           Case{"cut at the bottom corner", landscape, {1800, -30, 200, 80}, {},
-                {1710, m, 200, 80}},
-           Case{"anchor 50 past the left edge: out by 50 from its edge place", portrait,
-                {-150, 500, 200, 80}, {}, {m - 50, 500, 200, 80}},
-           Case{"wider than the screen: centred", portrait, {0, 500, 1200, 80}, {},
-                {-60, 500, 1200, 80}},
+           Case{"inside and clear: left alone", portrait, {100, 100, 200, 80}, avatar, {100, 100}},
+           Case{"cut at the left edge", portrait, {-60, 500, 200, 80}, {}, {m, 500}},
+           Case{"cut at the right edge", portrait, {950, 500, 200, 80}, {}, {870, 500}},
+           Case{"cut at the top", landscape, {900, 1020, 200, 80}, {}, {900, 990}},
+           Case{"cut at the bottom corner", landscape, {1800, -30, 200, 80}, {}, {1710, m}},
+           Case{"its site just off the left edge: still wholly inside", portrait,
+                {-150, 500, 200, 80}, {}, {m, 500}},
+           Case{"its site far off the left edge: not shown", portrait, {-400, 500, 200, 80}, {},
+                kNotShown},
+           Case{"its site high under the HUD: not shown", underHud, {400, 1800, 200, 80}, {},
+                kNotShown},
+           Case{"1200 wide, wider than the screen: centred", portrait, {0, 500, 1200, 80}, {},
+                {-60, 500}},
+           Case{"under the HUD's top bar: just below it", underHud, {400, 1690, 200, 80}, {},
+                {400, 1610}},
            Case{"over the avatar's head: just above its bar", portrait, {440, 960, 200, 80},
-                avatar, {440, 1000, 200, 80}},
+                avatar, {440, 1000}},
            Case{"over the avatar's feet: just below them", portrait, {440, 760, 200, 80}, avatar,
-                {440, 720, 200, 80}},
+                {440, 720}},
            Case{"over the avatar beside it: just to its side", portrait, {560, 860, 200, 80},
-                avatar, {580, 860, 200, 80}},
+                avatar, {580, 860}},
            Case{"avatar at the top edge: below, not off the screen", portrait,
-                {450, 1820, 200, 80}, Rect{400, 1750, 300, 160}, {450, 1670, 200, 80}},
+                {450, 1820, 200, 80}, Rect{400, 1750, 300, 160}, {450, 1670}},
            Case{"cut at the edge and then over the avatar", portrait, {-80, 900, 200, 80},
-                Rect{0, 850, 150, 300}, {m, 770, 200, 80}},
+                Rect{0, 850, 150, 300}, {m, 770}},
        }) {
     SCOPED_TRACE(c.story);
-    const Rect got = KeepLabelClear(c.label, c.screen, m, c.avatar);
-    EXPECT_NEAR(got.x, c.want.x, 1e-3f);
-    EXPECT_NEAR(got.y, c.want.y, 1e-3f);
-    EXPECT_EQ(got.size(), c.label.size());
+    const std::optional<Rect> got = KeepLabelClear(c.label, c.area, m, c.avatar);
+    ASSERT_EQ(got.has_value(), c.want != kNotShown);
+    if (!got) continue;
+    EXPECT_NEAR(got->x, c.want.x, 1e-3f);
+    EXPECT_NEAR(got->y, c.want.y, 1e-3f);
+    EXPECT_EQ(got->size(), c.label.size());
   }
 }
 
@@ -91,7 +99,7 @@ TEST_F(CostLabelSceneTest, LabelsStayOnScreenAndOffTheAvatarInPortraitAndLandsca
   for (Screen s : {Screen{"portrait", 540, 960}, Screen{"tall portrait", 1080, 2340},
                    Screen{"landscape", 1920, 1080}, Screen{"small landscape", 960, 540}}) {
     camera->SetViewport(s.width, s.height);
-    const Vec2 screen{static_cast<float>(s.width), static_cast<float>(s.height)};
+    const Rect screen{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
     const float margin = LabelMargin(*camera);
     for (std::size_t i = 0; i < spots.size(); ++i) {
       SCOPED_TRACE(std::string(s.story) + ", spot " + std::to_string(i));
@@ -99,16 +107,24 @@ TEST_F(CostLabelSceneTest, LabelsStayOnScreenAndOffTheAvatarInPortraitAndLandsca
       RunFor(1.5);  // the camera follows
       const std::optional<Rect> avatarRect = AvatarScreenRect(*camera);
       ASSERT_TRUE(avatarRect);
+      const float hud = HudTopInset(*camera);
+      EXPECT_GT(hud, 0) << "the HUD's top bar is up";
+      const Rect area{0, 0, screen.width, screen.height - hud};
       for (const engine::PlacedWorldCanvas& p : PlaceCostLabels(*camera)) {
         const std::optional<engine::WorldCanvasView> over = engine::ViewOnScreen(*camera, *p.canvas);
         ASSERT_TRUE(over);
         const Vec2 anchor = over->pixels.center();
-        if (anchor.x < 0 || anchor.y < 0 || anchor.x > screen.x || anchor.y > screen.y) continue;
+        if (!screen.Contains(anchor)) continue;
         ++checked;
-        if (!Inside(over->pixels, screen, 0) || Overlap(over->pixels, *avatarRect))
+        const std::string name = p.canvas->gameObject().name();
+        if (!Inside(over->pixels, area, 0) || Overlap(over->pixels, *avatarRect))
           ++cutWithoutTheRule;
-        EXPECT_TRUE(Inside(p.view.pixels, screen, margin)) << p.canvas->gameObject().name();
-        EXPECT_FALSE(Overlap(p.view.pixels, *avatarRect)) << p.canvas->gameObject().name();
+        if (area.Contains(anchor)) {
+          EXPECT_TRUE(p.shown) << name << ": its site is in sight";
+        }
+        if (!p.shown) continue;
+        EXPECT_TRUE(Inside(p.view.pixels, area, margin)) << name << ": inside, below the HUD";
+        EXPECT_FALSE(Overlap(p.view.pixels, *avatarRect)) << name << ": off the avatar";
         EXPECT_EQ(p.view.pixels.size(), over->pixels.size()) << "placed, never resized";
       }
     }
