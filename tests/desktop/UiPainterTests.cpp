@@ -51,7 +51,8 @@ TEST_F(UiPainterTest, EveryIconTheSceneNamesIsDrawnAndTheHudBoxesCarryTheirs) {
   for (Case c : {Case{"Cash Icon", "icon_cash"}, Case{"Level Icon", "icon_level"},
                  Case{"Satisfaction Icon", "icon_smiley"}, Case{"Visitors Icon", "icon_visitors"},
                  Case{"Joystick Base", "joystick_base"}, Case{"Joystick Stick", "joystick_knob"},
-                 Case{"Treasure Box Offer Icon", "icon_chest"}, Case{"Money Bag Offer Icon", "icon_bag"}}) {
+                 Case{"Treasure Box Offer Icon", "icon_chest"}, Case{"Money Bag Offer Icon", "icon_bag"},
+                 Case{"Fuel Filler Object", "icon_fuel"}}) {
     EXPECT_EQ(spriteOf[c.object], c.sprite) << c.object;
     EXPECT_EQ(ShapeOf(c.sprite), SpriteShape::Icon) << c.sprite;
   }
