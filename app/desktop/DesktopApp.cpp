@@ -190,9 +190,12 @@ int RunDesktop(const DesktopOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     engine::Log::Info(std::string("input: no gamepad support (") + SDL_GetError() + ")");
 
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  // GL 3.3 core, or with --gles the OpenGL ES 3.0 a phone gives; the renderer uses only what
+  // both have.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   sdl.window = SDL_CreateWindow(
@@ -204,15 +207,17 @@ int RunDesktop(const DesktopOptions& options) {
   }
   sdl.context = SDL_GL_CreateContext(sdl.window);
   if (!sdl.context) {
-    std::cerr << "fairground: no OpenGL 3.3 core context: " << SDL_GetError() << "\n";
+    std::cerr << "fairground: no " << (options.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core")
+              << " context: " << SDL_GetError() << "\n";
     return 1;
   }
   SDL_GL_MakeCurrent(sdl.window, sdl.context);
   int depthBits = 0;
   SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits);
-  engine::Log::Info("display: OpenGL " +
-                    std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + ", " +
-                    std::to_string(depthBits) + "-bit depth");
+  // ES contexts name themselves ("OpenGL ES 3.2 Mesa ..."), core ones only give the number.
+  std::string glName = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (glName.rfind("OpenGL", 0) != 0) glName.insert(0, "OpenGL ");
+  engine::Log::Info("display: " + glName + ", " + std::to_string(depthBits) + "-bit depth");
   // Play at the display's rate; unattended runs go as fast as they can.
   if (options.unattended() || SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
 
@@ -227,7 +232,8 @@ int RunDesktop(const DesktopOptions& options) {
   ImGui::StyleColorsDark();
   ImGui::GetStyle().WindowRounding = 8;
   imgui.sdl = ImGui_ImplSDL2_InitForOpenGL(sdl.window, sdl.context);
-  imgui.gl = ImGui_ImplOpenGL3_Init("#version 330 core");
+  const auto* glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  imgui.gl = ImGui_ImplOpenGL3_Init(ImGuiGlslVersion(DialectOfVersion(glVersion ? glVersion : "")));
 
   std::unique_ptr<GlRenderer> renderer;
   std::unique_ptr<EffectsPass> effects;
@@ -274,6 +280,8 @@ int RunDesktop(const DesktopOptions& options) {
   PictureTextures pictures;
   UiPainter painter(hudFont, &pictures);
   LightSetup light;
+  ShadowFitSettings shadowSettings;
+  shadowSettings.resolution = renderer->shadowResolution();
   Surface surface;
   AppLifecycle lifecycle;
   // The HUD's size: the canvases lay themselves out and catch touches at it, the painter draws it.
@@ -365,8 +373,11 @@ int RunDesktop(const DesktopOptions& options) {
     engine::Camera* camera = engine::Camera::main();
     if (!camera && !registry.cameras().empty()) camera = registry.cameras().front();
     if (camera) {
-      batcher.Build(registry.renderers(), ViewVolume::Of(*camera), light, frame);
-      renderer->Draw(frame, ViewProjection(*camera), PoseOf(camera->transform()).position, light,
+      const ViewVolume view = ViewVolume::Of(*camera);
+      const ShadowFit shadow = renderer->hasShadowMap() ? FitShadowMap(view, light, shadowSettings)
+                                                        : ShadowFit{};
+      batcher.Build(registry.renderers(), view, light, frame, shadow.valid ? &shadow : nullptr);
+      renderer->Draw(frame, ViewProjection(*camera), view.position, light, shadow,
                      camera->backgroundColor, dw, dh);
       // Outlines, glows and particles over the finished park.
       effectBatcher.Build(registry.renderers(), registry.particleEffects(),

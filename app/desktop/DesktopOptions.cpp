@@ -27,7 +27,7 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string DesktopUsage() {
   return "usage: fairground [--data-dir DIR] [--size WxH] [--ui-scale S]\n"
          "                  [--frames N] [--screenshot FILE.png] [--stats] [--synthetic N]\n"
-         "                  [--house-ads URL] [--open-house-ad] [--scene NAME]\n"
+         "                  [--house-ads URL] [--open-house-ad] [--scene NAME] [--gles]\n"
          "                  [--press BUTTON@FRAME]...\n"
          "                  [--full-park] [--goto NAME] [--script FILE]\n"
          "       fairground sim ...   (the headless runner; see `fairground sim --help`)\n"
@@ -45,7 +45,8 @@ std::string DesktopUsage() {
          "  --full-park        build every site and open the whole park (screenshots, budgets)\n"
          "  --goto NAME        put the avatar at the named object, as the runner's goto does\n"
          "  --script FILE      play a runner script's wait, cash, goto, press... lines as the\n"
-         "                     game runs (unattended runs: screenshots of panels and places)";
+         "                     game runs (unattended runs: screenshots of panels and places)\n"
+         "  --gles             draw on an OpenGL ES 3.0 context (as on phones) instead of GL 3.3";
 }
 
 std::variant<DesktopOptions, DesktopArgumentError> ParseDesktopArguments(
@@ -94,6 +95,8 @@ std::variant<DesktopOptions, DesktopArgumentError> ParseDesktopArguments(
     } else if (a == "--script") {
       if (!value(v) || v.empty()) return DesktopArgumentError{"--script needs a file name"};
       o.script = v;
+    } else if (a == "--gles") {
+      o.gles = true;
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return DesktopArgumentError{"--screenshot needs a file name"};
       o.screenshot = v;

@@ -5,6 +5,7 @@
 
 #include "app/desktop/GlProgram.h"
 #include "app/desktop/GlRenderer.h"
+#include "app/desktop/SceneShaders.h"
 
 namespace fairground::desktop {
 
@@ -14,7 +15,7 @@ namespace {
 constexpr float kShellMetresPerWidth = 0.03f;
 
 // The mesh attributes and MeshInstance layout GlRenderer uses (locations 0–5).
-constexpr const char* kEffectVertex = R"(#version 330 core
+constexpr const char* kEffectVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 iPosition;
@@ -45,7 +46,7 @@ void main() {
 }
 )";
 
-constexpr const char* kEffectFragment = R"(#version 330 core
+constexpr const char* kEffectFragment = R"(
 precision highp float;
 in vec3 vNormal;
 in vec3 vWorld;
@@ -66,7 +67,7 @@ void main() {
 }
 )";
 
-constexpr const char* kParticleVertex = R"(#version 330 core
+constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iCenterSize;
 layout(location = 2) in vec4 iColor;
@@ -83,7 +84,7 @@ void main() {
 }
 )";
 
-constexpr const char* kParticleFragment = R"(#version 330 core
+constexpr const char* kParticleFragment = R"(
 precision highp float;
 in vec2 vCorner;
 in vec4 vColor;
@@ -102,9 +103,16 @@ const void* At(std::size_t bytes) { return reinterpret_cast<const void*>(bytes);
 }  // namespace
 
 EffectsPass::EffectsPass() {
-  meshProgram_ = LinkProgram(kEffectVertex, kEffectFragment, "effects shader");
+  // The version line and precisions of the context's dialect go in front of each stage.
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const GlDialect dialect = DialectOfVersion(version ? version : "");
+  auto link = [dialect](const char* vertex, const char* fragment, const char* what) {
+    return LinkProgram(ShaderSource(dialect, {vertex}).c_str(),
+                       ShaderSource(dialect, {fragment}).c_str(), what);
+  };
+  meshProgram_ = link(kEffectVertex, kEffectFragment, "effects shader");
   try {
-    particleProgram_ = LinkProgram(kParticleVertex, kParticleFragment, "particle shader");
+    particleProgram_ = link(kParticleVertex, kParticleFragment, "particle shader");
   } catch (...) {
     glDeleteProgram(meshProgram_);
     throw;

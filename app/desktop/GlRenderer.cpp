@@ -3,6 +3,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -14,91 +15,55 @@ namespace fairground::desktop {
 
 namespace {
 
-// Instance attributes: position, rotation quaternion, scale, colour (see MeshInstance).
-constexpr const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 iPosition;
-layout(location = 3) in vec4 iRotation;
-layout(location = 4) in vec3 iScale;
-layout(location = 5) in vec4 iColor;
-layout(location = 6) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vWorld;
-vec3 rotate(vec4 q, vec3 v) {
-  vec3 t = 2.0 * cross(q.xyz, v);
-  return v + q.w * t + cross(q.xyz, t);
-}
-void main() {
-  vec3 world = iPosition + rotate(iRotation, iScale * aPosition);
-  // Normals go through the inverse scale so stretched boxes still light right.
-  vec3 s = vec3(abs(iScale.x) < 1e-4 ? 1e-4 : iScale.x, abs(iScale.y) < 1e-4 ? 1e-4 : iScale.y,
-                abs(iScale.z) < 1e-4 ? 1e-4 : iScale.z);
-  vNormal = rotate(iRotation, aNormal / s);
-  vColor = iColor * aColor;  // the material's colour over the part's own
-  vWorld = world;
-  gl_Position = uViewProj * vec4(world, 1.0);
-}
-)";
-
-constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vWorld;
-uniform vec3 uLightDir;
-uniform vec3 uCamera;
-uniform vec4 uFog;  // rgb and the distance where it is full
-out vec4 fragColor;
-void main() {
-  vec3 n = normalize(vNormal);
-  float sun = max(dot(n, -uLightDir), 0.0);
-  vec3 ambient = mix(vec3(0.34, 0.32, 0.30), vec3(0.52, 0.56, 0.62), 0.5 + 0.5 * n.y);
-  vec3 lit = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.88) * 0.62 * sun);
-  float fog = clamp((distance(vWorld, uCamera) - uFog.a * 0.45) / (uFog.a * 0.55), 0.0, 1.0);
-  fragColor = vec4(mix(lit, uFog.rgb, fog * fog * 0.7), vColor.a);
-}
-)";
-
-constexpr const char* kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec3 iCenter;
-layout(location = 3) in vec2 iRadius;
-layout(location = 4) in float iAlpha;
-uniform mat4 uViewProj;
-out vec2 vLocal;
-out float vAlpha;
-void main() {
-  vLocal = aPosition.xz * 2.0;
-  vAlpha = iAlpha;
-  vec3 world = iCenter + vec3(vLocal.x * iRadius.x, 0.0, vLocal.y * iRadius.y);
-  gl_Position = uViewProj * vec4(world, 1.0);
-}
-)";
-
-constexpr const char* kShadowFragment = R"(#version 330 core
-in vec2 vLocal;
-in float vAlpha;
-out vec4 fragColor;
-void main() {
-  float r = length(vLocal);
-  fragColor = vec4(0.05, 0.06, 0.1, vAlpha * (1.0 - smoothstep(0.25, 1.0, r)));
-}
-)";
-
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+void SetColor(int location, engine::Color c) { glUniform3f(location, c.r, c.g, c.b); }
+
+// The shadow map's 0..1 coordinates from its clip space.
+Mat4 MapCoordinates(const Mat4& clip) {
+  Mat4 bias;
+  for (int i = 0; i < 3; ++i) bias.at(i, i) = 0.5f, bias.at(i, 3) = 0.5f;
+  return bias * clip;
+}
+
+// The sun, the sky and the lawn's bounce; the sky's own colour comes from the camera.
+constexpr engine::Color kSunColor{0.74f, 0.7f, 0.62f};
+constexpr engine::Color kSkyLight{0.5f, 0.55f, 0.64f};
+constexpr engine::Color kGroundLight{0.33f, 0.34f, 0.27f};
+constexpr float kFogDistance = 190;   // metres from the camera where the fog is thickest
+constexpr float kShadowBiasMetres = 0.04f;
+constexpr float kNormalOffsetTexels = 1.5f;
 
 }  // namespace
 
-GlRenderer::GlRenderer() {
-  meshProgram_ = LinkProgram(kMeshVertex, kMeshFragment);
-  shadowProgram_ = LinkProgram(kShadowVertex, kShadowFragment);
+GlRenderer::GlRenderer(int shadowResolution) {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  dialect_ = DialectOfVersion(version ? version : "");
+  auto link = [](const ProgramSource& source, const char* what) {
+    return LinkProgram(source.vertex.c_str(), source.fragment.c_str(), what);
+  };
+  meshProgram_ = link(MeshProgram(dialect_), "mesh shader");
+  contactProgram_ = link(ContactShadowProgram(dialect_), "contact shadow shader");
+  depthProgram_ = link(DepthProgram(dialect_), "shadow map shader");
   uViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
   uLightDir_ = glGetUniformLocation(meshProgram_, "uLightDir");
   uCamera_ = glGetUniformLocation(meshProgram_, "uCamera");
   uFog_ = glGetUniformLocation(meshProgram_, "uFog");
-  uShadowViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
+  uSunColor_ = glGetUniformLocation(meshProgram_, "uSunColor");
+  uSkyColor_ = glGetUniformLocation(meshProgram_, "uSkyColor");
+  uGroundColor_ = glGetUniformLocation(meshProgram_, "uGroundColor");
+  uShadowMatrix_ = glGetUniformLocation(meshProgram_, "uShadowMatrix");
+  uNormalOffset_ = glGetUniformLocation(meshProgram_, "uNormalOffset");
+  uShadowMap_ = glGetUniformLocation(meshProgram_, "uShadowMap");
+  uShadowParams_ = glGetUniformLocation(meshProgram_, "uShadowParams");
+  uShadowBias_ = glGetUniformLocation(meshProgram_, "uShadowBias");
+  uShadowOn_ = glGetUniformLocation(meshProgram_, "uShadowOn");
+  uContactViewProj_ = glGetUniformLocation(contactProgram_, "uViewProj");
+  uContactShadowMatrix_ = glGetUniformLocation(contactProgram_, "uShadowMatrix");
+  uContactShadowParams_ = glGetUniformLocation(contactProgram_, "uShadowParams");
+  uContactShadowOn_ = glGetUniformLocation(contactProgram_, "uShadowOn");
+  uDepthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
+  CreateShadowMap(shadowResolution);
   glGenBuffers(1, &instanceVbo_);
   glGenBuffers(1, &shadowVbo_);
   for (int i = 0; i < kShapeCount; ++i)
@@ -119,7 +84,45 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &instanceVbo_);
   glDeleteBuffers(1, &shadowVbo_);
   glDeleteProgram(meshProgram_);
-  glDeleteProgram(shadowProgram_);
+  glDeleteProgram(contactProgram_);
+  glDeleteProgram(depthProgram_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+}
+
+void GlRenderer::CreateShadowMap(int resolution) {
+  if (resolution <= 0) return;
+  // Depth compared in the lookup: filtered, it gives soft edges for the price of one tap.
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  // 16 bits hold a millimetre over the map's depth, and a software rasteriser clears and
+  // stores half the bytes of a 24-bit map: the map's cost goes with its bytes.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, resolution, resolution, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (!complete) {
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTexture_);
+    shadowFbo_ = shadowTexture_ = 0;
+    return;
+  }
+  shadowResolution_ = resolution;
 }
 
 void GlRenderer::UploadMesh(MeshBuffers& mesh, const CpuMesh& cpu, bool meshLayout) {
@@ -176,6 +179,14 @@ void GlRenderer::PointInstances(std::uint32_t first) {
                         Offset(base + offsetof(MeshInstance, color)));
 }
 
+void GlRenderer::DrawInstances(const DrawBatch& batch, std::uint32_t count) {
+  const MeshBuffers& mesh = meshes_[static_cast<std::size_t>(batch.mesh)];
+  glBindVertexArray(mesh.vao);
+  PointInstances(batch.first);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                          static_cast<GLsizei>(count));
+}
+
 void GlRenderer::PointShadows() {
   glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
   constexpr GLsizei stride = sizeof(ShadowInstance);
@@ -191,10 +202,41 @@ void GlRenderer::Clear(engine::Color sky, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void GlRenderer::DrawShadowMap(const FrameBatches& frame, const ShadowFit& shadow) {
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowResolution_, shadowResolution_);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // Both faces: not every model is closed. The slope offset keeps lit faces off their own map.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(depthProgram_);
+  glUniformMatrix4fv(uDepthViewProj_, 1, GL_FALSE, shadow.viewProjection.m.data());
+  for (const DrawBatch& b : frame.batches) {
+    if (b.transparent || b.casters == 0) continue;
+    DrawInstances(b, b.casters);
+    ++shadowDrawCalls_;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
 void GlRenderer::Draw(const FrameBatches& frame, const Mat4& viewProjection,
-                      engine::Vec3 cameraPosition, const LightSetup& light, engine::Color sky,
-                      int width, int height) {
-  drawCalls_ = 0;
+                      engine::Vec3 cameraPosition, const LightSetup& light,
+                      const ShadowFit& shadow, engine::Color sky, int width, int height) {
+  drawCalls_ = shadowDrawCalls_ = 0;
+  UploadNewMeshes(frame);
+  if (!frame.instances.empty())
+    StreamBuffer(instanceVbo_, frame.instances.size() * sizeof(MeshInstance), frame.instances.data(),
+           instanceCapacity_);
+  const bool mapped = shadow.valid && shadowFbo_ != 0 && shadow.resolution == shadowResolution_;
+  if (mapped) DrawShadowMap(frame, shadow);
+
   Clear(sky, width, height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -203,34 +245,49 @@ void GlRenderer::Draw(const FrameBatches& frame, const Mat4& viewProjection,
   glFrontFace(GL_CW);  // see CpuMesh: outward faces run clockwise on screen
   glDisable(GL_BLEND);
 
-  UploadNewMeshes(frame);
-  if (!frame.instances.empty())
-    StreamBuffer(instanceVbo_, frame.instances.size() * sizeof(MeshInstance),
-                 frame.instances.data(), instanceCapacity_);
+  const Mat4 shadowMatrix = MapCoordinates(shadow.viewProjection);
+  const float shadowParams[4] = {
+      1.0f / static_cast<float>(std::max(1, shadowResolution_)),
+      1.0f / static_cast<float>(std::max(1, shadowResolution_)),
+      mapped ? shadow.margin / (shadow.maxX - shadow.minX) : 1.0f,
+      mapped ? shadow.margin / (shadow.maxY - shadow.minY) : 1.0f};
   const engine::Vec3 l = light.direction.Normalized();
   glUseProgram(meshProgram_);
   glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProjection.m.data());
   glUniform3f(uLightDir_, l.x, l.y, l.z);
   glUniform3f(uCamera_, cameraPosition.x, cameraPosition.y, cameraPosition.z);
-  glUniform4f(uFog_, sky.r, sky.g, sky.b, 160.0f);
+  glUniform4f(uFog_, sky.r, sky.g, sky.b, kFogDistance);
+  SetColor(uSunColor_, kSunColor);
+  SetColor(uSkyColor_, kSkyLight);
+  SetColor(uGroundColor_, kGroundLight);
+  glUniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, shadowMatrix.m.data());
+  glUniform1f(uNormalOffset_,
+              mapped ? kNormalOffsetTexels * std::max(shadow.TexelX(), shadow.TexelY()) : 0.0f);
+  glUniform4fv(uShadowParams_, 1, shadowParams);
+  glUniform1f(uShadowBias_, mapped ? kShadowBiasMetres / (shadow.maxZ - shadow.minZ) : 0.0f);
+  glUniform1f(uShadowOn_, mapped ? 1.0f : 0.0f);
+  // The map on its own unit; unit 0 stays the one the UI's textures use.
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, mapped ? shadowTexture_ : 0);
+  glUniform1i(uShadowMap_, 1);
+  glActiveTexture(GL_TEXTURE0);
 
   auto drawBatch = [&](const DrawBatch& b) {
-    const MeshBuffers& mesh = meshes_[static_cast<std::size_t>(b.mesh)];
-    glBindVertexArray(mesh.vao);
-    PointInstances(b.first);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(b.count));
+    DrawInstances(b, b.count);
     ++drawCalls_;
   };
   for (const DrawBatch& b : frame.batches)
-    if (!b.transparent) drawBatch(b);
+    if (!b.transparent && !b.shadowOnly) drawBatch(b);
 
-  // Shadows over the opaque ground and under anything see-through.
+  // Contact shadows over the opaque ground and under anything see-through.
   if (!frame.shadows.empty()) {
     StreamBuffer(shadowVbo_, frame.shadows.size() * sizeof(ShadowInstance), frame.shadows.data(),
-                 shadowCapacity_);
-    glUseProgram(shadowProgram_);
-    glUniformMatrix4fv(uShadowViewProj_, 1, GL_FALSE, viewProjection.m.data());
+           shadowCapacity_);
+    glUseProgram(contactProgram_);
+    glUniformMatrix4fv(uContactViewProj_, 1, GL_FALSE, viewProjection.m.data());
+    glUniformMatrix4fv(uContactShadowMatrix_, 1, GL_FALSE, shadowMatrix.m.data());
+    glUniform4fv(uContactShadowParams_, 1, shadowParams);
+    glUniform1f(uContactShadowOn_, mapped ? 1.0f : 0.0f);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -254,10 +311,14 @@ void GlRenderer::Draw(const FrameBatches& frame, const Mat4& viewProjection,
   for (const DrawBatch& b : frame.batches)
     if (b.transparent) drawBatch(b);
 
+  drawCalls_ += shadowDrawCalls_;
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
   glUseProgram(0);
 }

@@ -1,6 +1,7 @@
-// Draws the park with OpenGL 3.3 core (the subset that maps to GLES 3.0): the batches from
-// SceneBatcher as instanced meshes lit by one sun with a sky/ground ambient and a little fog,
-// and the soft blob shadows under them. Needs a current GL context for its whole life.
+// Draws the park with OpenGL 3.3 core or OpenGL ES 3.0 (whichever context is current; only
+// calls both have): the batches from SceneBatcher as instanced meshes lit by one sun whose
+// shadow map is drawn first, a sky/ground ambient and fog towards the horizon, and soft contact
+// shadows where the map does not reach. Needs a current GL context for its whole life.
 #pragma once
 
 #include <cstdint>
@@ -8,23 +9,33 @@
 
 #include "app/desktop/RenderMath.h"
 #include "app/desktop/SceneBatcher.h"
+#include "app/desktop/SceneShaders.h"
+#include "app/desktop/ShadowFit.h"
 
 namespace fairground::desktop {
 
 class GlRenderer {
  public:
-  GlRenderer();  // compiles the shaders and uploads the meshes; throws on a shader error
+  // Compiles the shaders for the current context's dialect and uploads the meshes; throws on a
+  // shader error. A shadow map that the driver cannot give leaves contact shadows only.
+  explicit GlRenderer(int shadowResolution = ShadowFitSettings{}.resolution);
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   // Clears to the sky and draws one frame's batches into the bound framebuffer's viewport.
+  // `shadow` is where the map lies this frame (FitShadowMap); an invalid one draws none.
   void Draw(const FrameBatches& frame, const Mat4& viewProjection, engine::Vec3 cameraPosition,
-            const LightSetup& light, engine::Color sky, int width, int height);
+            const LightSetup& light, const ShadowFit& shadow, engine::Color sky, int width,
+            int height);
   // Clears only (no camera in the scene).
   void Clear(engine::Color sky, int width, int height);
 
   int drawCalls() const { return drawCalls_; }  // of the last Draw
+  int shadowDrawCalls() const { return shadowDrawCalls_; }  // the shadow map's share of them
+  bool hasShadowMap() const { return shadowFbo_ != 0; }
+  int shadowResolution() const { return shadowResolution_; }
+  GlDialect dialect() const { return dialect_; }
 
   // An uploaded mesh (a MeshSlot), for passes that draw the park's meshes again (EffectsPass);
   // its instance attributes 2–5 take the MeshInstance layout.
@@ -46,15 +57,27 @@ class GlRenderer {
   void UploadNewMeshes(const FrameBatches& frame);
   void PointInstances(std::uint32_t first);
   void PointShadows();
+  // The first `count` instances of a batch, one instanced draw.
+  void DrawInstances(const DrawBatch& batch, std::uint32_t count);
+  void CreateShadowMap(int resolution);
+  void DrawShadowMap(const FrameBatches& frame, const ShadowFit& shadow);
 
-  unsigned meshProgram_ = 0, shadowProgram_ = 0;
+  GlDialect dialect_ = GlDialect::Core33;
+  unsigned meshProgram_ = 0, contactProgram_ = 0, depthProgram_ = 0;
   int uViewProj_ = -1, uLightDir_ = -1, uCamera_ = -1, uFog_ = -1;
-  int uShadowViewProj_ = -1;
+  int uSunColor_ = -1, uSkyColor_ = -1, uGroundColor_ = -1;
+  int uShadowMatrix_ = -1, uNormalOffset_ = -1, uShadowMap_ = -1, uShadowParams_ = -1;
+  int uShadowBias_ = -1, uShadowOn_ = -1;
+  int uContactViewProj_ = -1, uContactShadowMatrix_ = -1, uContactShadowParams_ = -1;
+  int uContactShadowOn_ = -1;
+  int uDepthViewProj_ = -1;
+  unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+  int shadowResolution_ = 0;
   std::vector<MeshBuffers> meshes_ = std::vector<MeshBuffers>(kMeshCount);  // by slot
   MeshBuffers disc_{};
   unsigned instanceVbo_ = 0, shadowVbo_ = 0;
   std::size_t instanceCapacity_ = 0, shadowCapacity_ = 0;
-  int drawCalls_ = 0;
+  int drawCalls_ = 0, shadowDrawCalls_ = 0;
 };
 
 }  // namespace fairground::desktop

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/desktop/RenderMath.h"
+#include "app/desktop/ShadowFit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "game/content/PersonContent.h"
@@ -21,6 +22,9 @@ constexpr float kMinShadowHeight = 0.05f;
 constexpr float kShadowFadeHeight = 6;
 constexpr float kShadowAlpha = 0.34f;
 constexpr float kShadowLift = 0.02f;  // above the ground, under the feet
+// Things whose top stays this close to the ground (paths, pads, the lawn) throw no shadow into
+// the map: it would be a few centimetres long, and the ground would fill the map's every texel.
+constexpr float kMinCasterTop = 0.15f;
 
 bool IsTransparent(const engine::Material* material, const engine::Color& c) {
   return c.a < 0.999f ||
@@ -45,6 +49,7 @@ int SceneBatcher::SlotOf(const std::shared_ptr<const engine::Mesh>& mesh) {
     // Held for good: a slot is never handed to another mesh at the same address.
     ownMeshes_.push_back(mesh);
     opaque_.emplace_back();
+    shadowOnly_.emplace_back();
   }
   return it->second;
 }
@@ -80,8 +85,10 @@ bool ViewVolume::Sees(Vec3 center, float radius) const {
 }
 
 void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
-                         const ViewVolume& view, const LightSetup& light, FrameBatches& out) {
+                         const ViewVolume& view, const LightSetup& light, FrameBatches& out,
+                         const ShadowFit* shadowMap) {
   for (auto& list : opaque_) list.clear();
+  for (auto& list : shadowOnly_) list.clear();
   transparent_.clear();
   out.instances.clear();
   out.batches.clear();
@@ -105,10 +112,22 @@ void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
     const Vec3 absScale{std::fabs(pose.scale.x), std::fabs(pose.scale.y), std::fabs(pose.scale.z)};
     const Vec3 center = pose.Apply(local.center);
     const Vec3 halfExtents = engine::Scale(local.extents, absScale);
-    if (!view.Sees(center, halfExtents.Length())) {
-      ++out.culled;
-      continue;
-    }
+    const float radius = halfExtents.Length();
+    const bool transparent = IsTransparent(material.get(), color);
+    // World half extents of the rotated box: |R| times the local ones.
+    const Vec3 ax = pose.rotation * Vec3::Right(), ay = pose.rotation * Vec3::Up(),
+               az = pose.rotation * Vec3::Forward();
+    const Vec3 e{std::fabs(ax.x) * halfExtents.x + std::fabs(ay.x) * halfExtents.y +
+                     std::fabs(az.x) * halfExtents.z,
+                 std::fabs(ax.y) * halfExtents.x + std::fabs(ay.y) * halfExtents.y +
+                     std::fabs(az.y) * halfExtents.z,
+                 std::fabs(ax.z) * halfExtents.x + std::fabs(ay.z) * halfExtents.y +
+                     std::fabs(az.z) * halfExtents.z};
+    // Into the map go solid things that rise off the ground: not the ground, paths and pads.
+    const bool caster = shadowMap && !transparent && r->castShadows &&
+                        r->meshKind() != engine::MeshKind::Plane &&
+                        center.y + e.y > light.groundHeight + kMinCasterTop;
+    const bool seen = view.Sees(center, radius);
 
     MeshInstance inst;
     const std::shared_ptr<const engine::Mesh>& own = r->mesh();
@@ -122,24 +141,22 @@ void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
     inst.scale[0] = scale.x, inst.scale[1] = scale.y, inst.scale[2] = scale.z;
     inst.color[0] = color.r, inst.color[1] = color.g, inst.color[2] = color.b;
     inst.color[3] = color.a;
-
     const int mesh = own ? SlotOf(own) : MeshSlot(*r);
-    const Pending pending{inst, mesh, view.Depth(center)};
-    if (IsTransparent(material.get(), color))
+    const Pending pending{inst, mesh, view.Depth(center), caster};
+
+    if (!seen) {
+      ++out.culled;
+      // Out of sight, but standing sunwards of what is seen: its shadow still falls in view.
+      if (caster && shadowMap->MayCastInto(center, radius))
+        shadowOnly_[static_cast<std::size_t>(mesh)].push_back(pending);
+      continue;
+    }
+    if (transparent)
       transparent_.push_back(pending);
     else
       opaque_[static_cast<std::size_t>(mesh)].push_back(pending);
 
     if (!r->castShadows || r->meshKind() == engine::MeshKind::Plane) continue;
-    // World half extents of the rotated box: |R| times the local ones.
-    const Vec3 ax = pose.rotation * Vec3::Right(), ay = pose.rotation * Vec3::Up(),
-               az = pose.rotation * Vec3::Forward();
-    const Vec3 e{std::fabs(ax.x) * halfExtents.x + std::fabs(ay.x) * halfExtents.y +
-                     std::fabs(az.x) * halfExtents.z,
-                 std::fabs(ax.y) * halfExtents.x + std::fabs(ay.y) * halfExtents.y +
-                     std::fabs(az.y) * halfExtents.z,
-                 std::fabs(ax.z) * halfExtents.x + std::fabs(ay.z) * halfExtents.y +
-                     std::fabs(az.z) * halfExtents.z};
     const float bottom = center.y - e.y - light.groundHeight;
     if (2 * std::max(e.x, e.z) > kMaxShadowFootprint || 2 * e.y < kMinShadowHeight ||
         bottom > kShadowFadeHeight || center.y + e.y < light.groundHeight)
@@ -150,6 +167,10 @@ void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
     s.center[0] = center.x + leanX * lift * 0.5f;
     s.center[1] = light.groundHeight + kShadowLift;
     s.center[2] = center.z + leanZ * lift * 0.5f;
+    // Where the map shadows the ground this one is not needed.
+    if (shadowMap &&
+        shadowMap->Coverage({s.center[0], light.groundHeight, s.center[2]}) >= 1)
+      continue;
     s.radius[0] = e.x * 1.15f;
     s.radius[1] = e.z * 1.15f;
     s.alpha = kShadowAlpha * engine::Clamp01(1 - std::max(0.0f, bottom) / kShadowFadeHeight);
@@ -159,12 +180,26 @@ void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
   for (std::size_t mesh = 0; mesh < opaque_.size(); ++mesh) {
     auto& list = opaque_[mesh];
     if (list.empty()) continue;
-    // Near first inside a batch: the depth test then throws away hidden pixels before they are
-    // shaded, which is most of a busy park's cost on a software rasteriser.
-    std::sort(list.begin(), list.end(),
-              [](const Pending& a, const Pending& b) { return a.depth < b.depth; });
-    out.batches.push_back({static_cast<int>(mesh), false, static_cast<std::uint32_t>(out.instances.size()),
-                           static_cast<std::uint32_t>(list.size())});
+    // Casters first, so the shadow pass draws a prefix of the batch. Near first inside each
+    // part: the depth test then throws away hidden pixels before they are shaded, which is most
+    // of a busy park's cost on a software rasteriser.
+    std::sort(list.begin(), list.end(), [](const Pending& a, const Pending& b) {
+      return a.caster != b.caster ? a.caster : a.depth < b.depth;
+    });
+    DrawBatch batch{static_cast<int>(mesh), false, static_cast<std::uint32_t>(out.instances.size()),
+                    static_cast<std::uint32_t>(list.size())};
+    for (const Pending& p : list) {
+      batch.casters += p.caster ? 1 : 0;
+      out.instances.push_back(p.instance);
+    }
+    out.batches.push_back(batch);
+  }
+  for (std::size_t mesh = 0; mesh < shadowOnly_.size(); ++mesh) {
+    const auto& list = shadowOnly_[mesh];
+    if (list.empty()) continue;
+    const auto n = static_cast<std::uint32_t>(list.size());
+    out.batches.push_back(
+        {static_cast<int>(mesh), false, static_cast<std::uint32_t>(out.instances.size()), n, true, n});
     for (const Pending& p : list) out.instances.push_back(p.instance);
   }
   // See-through things: one batch per mesh, far first inside it, the batch reaching farthest

@@ -1,6 +1,8 @@
 // Turns the renderers the engine has enabled into a few instanced batches per frame: one per
-// mesh for everything opaque, runs of back-to-front instances for see-through materials, and a
-// soft blob shadow under everything that casts one. CPU only, so it is tested without a GPU.
+// mesh for everything opaque, runs of back-to-front instances for see-through materials, the
+// casters of the sun's shadow map (those out of sight but throwing a shadow into it in batches
+// of their own), and a soft contact shadow under things the map does not reach. CPU only, so it
+// is tested without a GPU.
 #pragma once
 
 #include <array>
@@ -49,6 +51,8 @@ struct DrawBatch {
   bool transparent = false;
   std::uint32_t first = 0;
   std::uint32_t count = 0;
+  bool shadowOnly = false;    // out of sight: drawn into the shadow map only
+  std::uint32_t casters = 0;  // the first `casters` instances throw a shadow into the map
 };
 
 // Where the camera looks from, for culling and sorting.
@@ -84,22 +88,28 @@ struct LightSetup {
   float groundHeight = 0;
 };
 
+struct ShadowFit;
+
 class SceneBatcher {
  public:
   // Fills `out` afresh, reusing its storage. O(renderers × transform depth), plus a sort of the
-  // see-through ones: about 0.2 ms for 1,500 renderers here.
+  // see-through ones: about 0.2 ms for 1,500 renderers here. With a shadow map, contact
+  // shadows are left out where the map covers the ground.
   void Build(const std::vector<engine::MeshRenderer*>& renderers, const ViewVolume& view,
-             const LightSetup& light, FrameBatches& out);
+             const LightSetup& light, FrameBatches& out, const ShadowFit* shadowMap = nullptr);
 
  private:
   struct Pending {
     MeshInstance instance;
     int mesh;
     float depth;
+    bool caster;
   };
   int SlotOf(const std::shared_ptr<const engine::Mesh>& mesh);
 
+  // By mesh slot (the shapes, the person model, then every mesh of its own seen so far).
   std::vector<std::vector<Pending>> opaque_ = std::vector<std::vector<Pending>>(kMeshCount);
+  std::vector<std::vector<Pending>> shadowOnly_ = std::vector<std::vector<Pending>>(kMeshCount);
   std::vector<Pending> transparent_;
   std::vector<std::shared_ptr<const engine::Mesh>> ownMeshes_;
   std::unordered_map<const engine::Mesh*, int> ownSlots_;

@@ -145,7 +145,9 @@ TEST(DesktopOptions, ParsesTheCommandLine) {
   EXPECT_EQ(shot.height, 720);
 
   const DesktopOptions bench =
-      ok({"--frames", "30", "--stats", "--synthetic", "1500", "--ui-scale", "1.5"});
+      ok({"--frames", "30", "--stats", "--synthetic", "1500", "--ui-scale", "1.5", "--gles"});
+  EXPECT_FALSE(plain.gles);
+  EXPECT_TRUE(bench.gles);
   EXPECT_EQ(bench.frames, 30);
   EXPECT_TRUE(bench.stats);
   EXPECT_EQ(bench.synthetic, 1500);

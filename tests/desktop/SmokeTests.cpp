@@ -1,6 +1,6 @@
-// Plays a new park in a real window under Xvfb for 120 frames and looks at the screenshot: it
-// must show a picture (not one flat colour) and the HUD's cash box at the top centre with its
-// white cash text drawn in it; and a data folder whose store cannot be used shows the one-line
+// Plays a new park in a real window under Xvfb for 120 frames, on a GL 3.3 core context and on
+// an OpenGL ES 3.0 one, and looks at the screenshot: it must show a picture (not one flat
+// colour) and the HUD's cash box at the top centre with its white cash text drawn in it; and a data folder whose store cannot be used shows the one-line
 // "progress is not being saved" notice and says so in fairground.log. Skipped where xvfb-run is
 // not installed.
 #include <gtest/gtest.h>
@@ -148,40 +148,55 @@ std::pair<int, int> CashBoxRows(const Png& png, int x) {
   return {top, bottom};
 }
 
-TEST(DesktopSmoke, ANewParkRendersItsHudUnderXvfb) {
+TEST(DesktopSmoke, ANewParkRendersItsHudUnderXvfbOnGlAndOnGles) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: no window to test in";
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("fg-smoke-" + std::to_string(getpid()));
-  int code = -1;
-  const Png png = PlayNewPark(dir, 120, {}, code);
-  ASSERT_EQ(code, 0);
-  ASSERT_EQ(png.width, 540);
-  ASSERT_EQ(png.height, 960);
+  struct Case {
+    const char* name;
+    std::vector<std::string> extra;
+    bool es;
+  };
+  const Case cases[] = {
+      {"OpenGL 3.3 core", {}, false},
+      {"OpenGL ES 3.0, as phones have", {"--gles"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("fg-smoke-" + std::to_string(getpid()));
+    int code = -1;
+    const Png png = PlayNewPark(dir, 120, c.extra, code);
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(png.width, 540);
+    ASSERT_EQ(png.height, 960);
 
-  // Not blank: the sky, the HUD boxes and their texts give many colours.
-  std::set<int> colours;
-  for (int y = 0; y < png.height; y += 4)
-    for (int x = 0; x < png.width; x += 4) {
-      const unsigned char* p = png.At(x, y);
-      colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
-    }
-  EXPECT_GE(colours.size(), 8u);
+    // Not blank: the sky, the HUD boxes and their texts give many colours.
+    std::set<int> colours;
+    for (int y = 0; y < png.height; y += 4)
+      for (int x = 0; x < png.width; x += 4) {
+        const unsigned char* p = png.At(x, y);
+        colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+      }
+    EXPECT_GE(colours.size(), 8u);
 
-  // The cash box: 380x120 reference pixels, 70 below the top edge, centred; half size here.
-  int green = 0, white = 0;
-  for (int y = 40; y < 90; ++y)
-    for (int x = 180; x < 360; ++x) {
-      const unsigned char* p = png.At(x, y);
-      if (p[1] > p[0] + 40 && p[1] > p[2] + 40) ++green;
-      if (p[0] > 225 && p[1] > 225 && p[2] > 225) ++white;
-    }
-  EXPECT_GT(green, 2000) << "the cash box is missing";
-  EXPECT_GT(white, 15) << "the cash box has no text";
-  // The data folder was used: the park's preferences are there, and the log.
-  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.sqlite"));
-  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "fairground.log"));
-  EXPECT_FALSE(ShowsTheSaveNotice(png));
-  std::filesystem::remove_all(dir);
+    // The cash box: 380x120 reference pixels, 70 below the top edge, centred; half size here.
+    int green = 0, white = 0;
+    for (int y = 40; y < 90; ++y)
+      for (int x = 180; x < 360; ++x) {
+        const unsigned char* p = png.At(x, y);
+        if (p[1] > p[0] + 40 && p[1] > p[2] + 40) ++green;
+        if (p[0] > 225 && p[1] > 225 && p[2] > 225) ++white;
+      }
+    EXPECT_GT(green, 2000) << "the cash box is missing";
+    EXPECT_GT(white, 15) << "the cash box has no text";
+    // The data folder was used: the park's preferences are there, and the log, which names the
+    // context the park was drawn on.
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.sqlite"));
+    const std::string log = engine::ReadWholeFile(dir / "data" / "fairground.log").value_or("");
+    EXPECT_NE(log.find("display: OpenGL "), std::string::npos) << log;
+    EXPECT_EQ(log.find("display: OpenGL ES 3.") != std::string::npos, c.es) << log;
+    EXPECT_FALSE(ShowsTheSaveNotice(png));
+    std::filesystem::remove_all(dir);
+  }
 }
 
 TEST(DesktopSmoke, TheAppOpensOnTheMainMenuWithItsThreeButtons) {

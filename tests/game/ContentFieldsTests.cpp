@@ -3,6 +3,9 @@
 // lists, or a value of the wrong type, stops the build instead of being ignored.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <string>
+
 #include "engine/render/Camera.h"
 #include "game/ads/QuillorAdManage.h"
 #include "game/content/FillContentFields.h"
@@ -63,22 +66,23 @@ TEST(ContentFields, AMisspeltKeyOrAWrongTypeStopsTheBuildNamingIt) {
 
 class ParkContentValues : public GameFixture {};
 
-// The camera the park shows rides 24 above and 14 behind the avatar (game.json), not at the
-// code defaults (5 and 10); locomotion keeps the code defaults, which the assets leave alone.
+// The camera the park shows rides 38.5 above and 31.5 behind the avatar with a 35° field of
+// view (game.json), not at the code defaults (5, 10 and 60°); locomotion keeps the code
+// defaults, which the assets leave alone.
 TEST_F(ParkContentValues, TheCameraRidesWhereTheParkShowsItAndLocomotionKeepsItsDefaults) {
   Boot();
   auto* refs = ReferenceManager::Instance();
   ASSERT_TRUE(refs && refs->playerCam);
   const auto& follow = *refs->playerCam->GetComponent<CameraFollowScript>();
-  EXPECT_EQ(follow.height, 24);
-  EXPECT_EQ(follow.distance, 14);
+  EXPECT_EQ(follow.height, 38.5f);
+  EXPECT_EQ(follow.distance, 31.5f);
   EXPECT_EQ(follow.rotationDamping, 0);
   EXPECT_EQ(follow.heightDamping, 2);
   EXPECT_EQ(follow.changeAngle, 1);
-  EXPECT_EQ(refs->playerCam->GetComponent<engine::Camera>()->fieldOfView, 60);
+  EXPECT_EQ(refs->playerCam->GetComponent<engine::Camera>()->fieldOfView, 35);
   const engine::Vec3 start = refs->playerCam->transform().position();
-  EXPECT_EQ(start.y, 24);
-  EXPECT_EQ(start.z, -14);
+  EXPECT_EQ(start.y, 38.5f);
+  EXPECT_EQ(start.z, -31.5f);
 
   const MoveBehaviour defaults;
   const auto& move = *refs->malePlayer->GetComponent<MoveBehaviour>();
@@ -87,6 +91,31 @@ TEST_F(ParkContentValues, TheCameraRidesWhereTheParkShowsItAndLocomotionKeepsIts
   EXPECT_EQ(move.speedDampTime, defaults.speedDampTime);
 
   EXPECT_TRUE(QuillorAdManage::Instance()->isTesing) << "the park runs test adverts";
+}
+
+// Seen on the portrait phone screen from where the camera follows the avatar, a lamp post at
+// the screen's side or bottom corner stands nearly upright: perspective leans uprights towards
+// the point straight below the camera, and a wide view or a steep one puts that point near the
+// screen, where posts seem to fall over.
+TEST_F(ParkContentValues, UprightsAtThePortraitScreensEdgesStayNearlyUpright) {
+  Boot();
+  RunFor(3);  // the avatar is out (2.5 s) and the camera behind it
+  auto* cam = ReferenceManager::Instance()->playerCam->GetComponent<engine::Camera>();
+  cam->SetViewport(1080, 1920);
+  const float w = 1080, h = 1920;
+  const engine::Vec2 edges[] = {{0.03f * w, 0.05f * h}, {0.97f * w, 0.05f * h},
+                                {0.03f * w, 0.5f * h},  {0.97f * w, 0.5f * h},
+                                {0.03f * w, 0.95f * h}, {0.97f * w, 0.95f * h}};
+  for (engine::Vec2 pixel : edges) {
+    SCOPED_TRACE(std::to_string(pixel.x) + ", " + std::to_string(pixel.y));
+    const engine::Ray ray = cam->ScreenPointToRay(pixel);
+    ASSERT_LT(ray.direction.y, 0) << "the screen's edge sees sky";
+    const engine::Vec3 foot = ray.GetPoint(-ray.origin.y / ray.direction.y);
+    const engine::Vec3 a = cam->WorldToScreenPoint(foot),
+                       b = cam->WorldToScreenPoint(foot + engine::Vec3{0, 3, 0});
+    const float leanDegrees = std::atan2(std::fabs(b.x - a.x), b.y - a.y) * engine::kRad2Deg;
+    EXPECT_LT(leanDegrees, 20);
+  }
 }
 
 }  // namespace

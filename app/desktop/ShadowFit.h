@@ -1,0 +1,45 @@
+// Where the sun's shadow map lies: an orthographic box along the light, fitted each frame around
+// the part of the park the camera sees (the view frustum cut to the slab where things stand),
+// sized in fixed steps and moved in whole texels so that shadows keep still while the camera
+// glides. CPU only, so it is tested without a GPU.
+#pragma once
+
+#include "app/desktop/RenderMath.h"
+#include "app/desktop/SceneBatcher.h"
+
+namespace fairground::desktop {
+
+struct ShadowFitSettings {
+  int resolution = 1024;      // texels along each side of the map
+  float maxDistance = 110;    // depth from the camera beyond which no ground is shadowed
+  float receiverHeight = 14;  // the slab above the ground whose surfaces take shadows
+  float casterHeight = 40;    // the tallest thing that may throw a shadow into it
+  float margin = 4;           // metres around the seen part where the map fades out
+  float sizeStep = 4;         // the box's sides grow and shrink in whole steps of this
+};
+
+struct ShadowFit {
+  bool valid = false;
+  // World to the map's clip space: x, y across the map, z the depth along the rays, all -1..1.
+  Mat4 viewProjection;
+  engine::Vec3 right, up, forward;  // the light's axes (forward = the way the rays travel)
+  float minX = 0, maxX = 0, minY = 0, maxY = 0, minZ = 0, maxZ = 0;  // in those axes
+  float margin = 0;
+  int resolution = 0;
+
+  float TexelX() const { return (maxX - minX) / static_cast<float>(resolution); }
+  float TexelY() const { return (maxY - minY) / static_cast<float>(resolution); }
+  // The map's own coordinates of a world point: 0..1 across, 0..1 in depth.
+  engine::Vec3 MapPoint(engine::Vec3 world) const;
+  // 1 well inside the map, fading to 0 over the margin at its sides: how much of a point's
+  // shadow the map can give (the rest is left to contact shadows).
+  float Coverage(engine::Vec3 world) const;
+  // Whether a sphere could throw a shadow into the map (it lies in the box, or sunwards of it).
+  bool MayCastInto(engine::Vec3 center, float radius) const;
+};
+
+// O(1): the frustum's 8 corners and 12 edges cut by the slab's two planes.
+ShadowFit FitShadowMap(const ViewVolume& view, const LightSetup& light,
+                       const ShadowFitSettings& settings = {});
+
+}  // namespace fairground::desktop
