@@ -39,6 +39,7 @@
 #include "game/player/ObjectDetector2.h"
 #include "game/player/ObjectsDetector.h"
 #include "game/player/VariableJoystick.h"
+#include "game/ui/AnimationTweener.h"
 
 namespace fairground {
 
@@ -247,6 +248,12 @@ void BuildAvatarContent(engine::Engine& engine, const GameAssets& assets, NamedO
   ui.outOfCashRewardPrice =
       NamedObject(named, "Out Of Cash Reward Price").GetComponent<engine::Text>();
   ui.outOfCash_RV_Btn = NamedObject(named, "Out Of Cash RV Button").GetComponent<engine::Button>();
+  // It pops from a small size every time it comes on.
+  auto& pop = ui.outOfCash->AddComponent<AnimationTweener>();
+  pop.outOfCash = ui.outOfCash;
+  pop.rewardedVideoButton = ui.outOfCash_RV_Btn;
+  const float small = AnimationTweener::kStartScale;
+  ui.outOfCash->transform().SetLocalScale({small, small, small});
   NamedObject(named, "Out Of Cash Close").GetComponent<engine::Button>()->onClick.AddListener([] {
     if (ObjectsDetector* detector = ObjectsDetector::Instance()) detector->DeactiveOutOfCashPanel();
   });

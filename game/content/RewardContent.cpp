@@ -21,7 +21,7 @@
 #include "game/player/ObjectsDetector.h"
 #include "game/rewards/AdRegionChecker.h"
 #include "game/rewards/RewardObject.h"
-#include "game/services/AnalyticsReporter.h"
+#include "game/ui/AnimationTweener.h"
 #include "game/ui/MoveSimpleUIElement.h"
 
 namespace fairground {
@@ -149,15 +149,10 @@ class RewardBuilder {
     ButtonNamed("Axe Claim Button").AddOperationListener(gm_, "ClaimAxeReward");
 
     // The out-of-cash panel's video button: a money bag's reward, then the panel goes at once.
-    engine::Ref<GameObject> outOfCash = &NamedObject(named_, "Out Of Cash Panel");
-    engine::Ref<GameManager> gm = &gm_;
-    ButtonNamed("Out Of Cash RV Button").onClick.AddListener([gm, outOfCash] {
-      if (!gm) return;
-      gm->ShowAdForCashBox();
-      if (AnalyticsReporter* reporter = AnalyticsReporter::Instance())
-        reporter->ReportEvent("RV_OutOfCash_Rewarded");
-      if (outOfCash) outOfCash->SetActive(false);
-    });
+    ButtonNamed("Out Of Cash RV Button")
+        .AddOperationListener(
+            *NamedObject(named_, "Out Of Cash Panel").GetComponent<AnimationTweener>(),
+            "WatchRewardedVideo");
   }
 
   // Three looks of the one axe; the avatar's axe takes the selected one's parts.

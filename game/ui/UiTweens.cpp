@@ -4,7 +4,10 @@
 #include <optional>
 
 #include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace fairground::ui {
 
@@ -42,6 +45,19 @@ engine::TweenHandle MoveAnchoredTo(engine::GameObject* object, engine::Vec2 to, 
              })
       .SetDelay(delay)
       .SetEase(ease);
+}
+
+engine::TweenHandle FadeTo(engine::GameObject* object, float to, float seconds, float delay,
+                           engine::Ease ease) {
+  if (!object) return {};
+  engine::TweenHandle h;
+  if (auto* group = object->GetComponent<engine::CanvasGroup>())
+    h = engine::Tween::Alpha(*group, to, seconds);
+  else if (auto* image = object->GetComponent<engine::Image>())
+    h = engine::Tween::Alpha(*image, to, seconds);
+  else if (auto* text = object->GetComponent<engine::Text>())
+    h = engine::Tween::Alpha(*text, to, seconds);
+  return h.SetDelay(delay).SetEase(ease);
 }
 
 void SetScale(engine::GameObject* object, float s) {

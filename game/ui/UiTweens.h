@@ -19,6 +19,9 @@ engine::TweenHandle ScaleTo(engine::GameObject* object, engine::Vec3 scale, floa
 // delay). Objects without a RectTransform move their local position instead.
 engine::TweenHandle MoveAnchoredTo(engine::GameObject* object, engine::Vec2 to, float seconds,
                                    float delay = 0, engine::Ease ease = engine::Ease::Linear);
+// Fades the object's canvas group, else its image, else its text, to alpha `to`.
+engine::TweenHandle FadeTo(engine::GameObject* object, float to, float seconds, float delay = 0,
+                           engine::Ease ease = engine::Ease::Linear);
 // The object's scale set at once on every axis (no tween).
 void SetScale(engine::GameObject* object, float s);
 
