@@ -53,6 +53,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  transform_.MarkChanged();  // the world pose may move even where the local values stay
 
   if (worldPositionStays) {
     transform_.SetPosition(worldPos);

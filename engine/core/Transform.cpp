@@ -1,5 +1,6 @@
 // World values are composed from the parent chain each time they are asked for: the chains in
-// the park are a few levels deep, and nothing has to be kept in step on every local change.
+// the park are a few levels deep, and nothing has to be kept in step on every local change
+// beyond a change stamp.
 #include "engine/core/Transform.h"
 
 #include "engine/core/GameObject.h"
@@ -9,6 +10,12 @@ namespace engine {
 Transform* Transform::parent() const {
   GameObject* p = owner_->parent();
   return p ? &p->transform() : nullptr;
+}
+
+bool Transform::ChangedSince(Stamp since) const {
+  for (const GameObject* o = owner_; o; o = o->parent())
+    if (o->transform().changed_ > since) return true;
+  return false;
 }
 
 Vec3 Transform::position() const {
@@ -39,12 +46,12 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 void Transform::SetPosition(Vec3 p) {
   const Transform* par = parent();
-  localPosition_ = par ? par->InverseTransformPoint(p) : p;
+  Assign(localPosition_, par ? par->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(Quat q) {
   const Transform* par = parent();
-  localRotation_ = (par ? par->rotation().Inverse() * q : q).Normalized();
+  Assign(localRotation_, (par ? par->rotation().Inverse() * q : q).Normalized());
 }
 
 void Transform::LookAt(Vec3 worldPoint, Vec3 up) {

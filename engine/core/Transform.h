@@ -2,6 +2,8 @@
 // through the parent chain on demand.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -10,7 +12,7 @@ class GameObject;
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  explicit Transform(GameObject& owner) : owner_(&owner) { MarkChanged(); }
 
   GameObject& gameObject() const { return *owner_; }
   Transform* parent() const;
@@ -19,10 +21,21 @@ class Transform {
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
-  void SetLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::Euler(deg); }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) { Assign(localPosition_, p); }
+  void SetLocalRotation(Quat q) { Assign(localRotation_, q.Normalized()); }
+  void SetLocalEulerAngles(Vec3 deg) { Assign(localRotation_, Quat::Euler(deg)); }
+  void SetLocalScale(Vec3 s) { Assign(localScale_, s); }
+
+  // Change stamps let a follower (the physics world) skip the pose arithmetic for objects that
+  // stood still: every change of a local value, or of the parent, takes a fresh stamp from one
+  // counter. Writing the value a transform already has is no change. Scenes run on one thread.
+  using Stamp = std::uint64_t;
+  // The newest stamp handed out: a follower that has just read a pose keeps it.
+  static Stamp lastStamp() { return stampCounter_; }
+  // Whether this transform or any of its ancestors changed after `since`. O(depth), no math.
+  bool ChangedSince(Stamp since) const;
+  // For changes the transform cannot see itself: a new parent.
+  void MarkChanged() { changed_ = ++stampCounter_; }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -54,7 +67,16 @@ class Transform {
   void RotateAround(Vec3 point, Vec3 axis, float degrees);
 
  private:
+  template <class T>
+  void Assign(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    MarkChanged();
+  }
+
+  static inline Stamp stampCounter_ = 0;
   GameObject* owner_;
+  Stamp changed_ = 0;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};

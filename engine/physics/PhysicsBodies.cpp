@@ -40,6 +40,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
   b.body->setUserPointer(&b.tag);
   b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   b.pose = WorldPose(rb.transform());
+  b.read = Transform::lastStamp();
   b.body->setCenterOfMassTransform(btTransform(ToBt(b.pose.rotation), ToBt(b.pose.position)));
   b.index = static_cast<std::uint32_t>(bodies_.size());
   rb.state_ = std::move(owned);
@@ -172,7 +173,8 @@ void WorldImpl::ApplySettings(Rigidbody& rb, BodyState& b, float dt) {
 void WorldImpl::SyncBody(Rigidbody& rb, BodyState& b, float dt) {
   ApplySettings(rb, b, dt);
   btRigidBody& body = *b.body;
-  const Pose pose = WorldPose(rb.transform());
+  Transform::Stamp read = b.read;
+  const Pose pose = FreshPose(rb.transform(), b.pose, read);
   const bool kinematic = b.kinematic;
   bool moved = false;
   btTransform to;
@@ -182,8 +184,12 @@ void WorldImpl::SyncBody(Rigidbody& rb, BodyState& b, float dt) {
     moved = true;
   } else if (pose.position != b.pose.position || pose.rotation != b.pose.rotation) {
     to = btTransform(ToBt(pose.rotation), ToBt(pose.position));  // moved by code: teleport
-    b.pose = pose;
     moved = true;
+  }
+  // With a move pending, the pose is taken again after the step (WriteBack).
+  if (!b.movePosition && !b.moveRotation) {
+    b.pose = pose;
+    b.read = read;
   }
   if (moved) {
     // Kinematic: keep the old interpolation pose so Bullet derives the velocity that pushes.
@@ -219,6 +225,7 @@ void WorldImpl::WriteBack() {
     // Compare against what the transform reads back, not what was written: rounding in the
     // parent chain must not look like a move by code next step.
     b.pose = WorldPose(tr);
+    b.read = Transform::lastStamp();
     for (Collider* c : b.triggers) SyncStandalone(*c, *c->state_);
   }
 }

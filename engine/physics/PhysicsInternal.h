@@ -11,6 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -19,7 +20,6 @@ namespace engine {
 
 class Engine;
 class GameObject;
-class Transform;
 
 namespace physics_internal {
 
@@ -37,6 +37,8 @@ struct Pose {
   bool operator==(const Pose&) const = default;
 };
 Pose WorldPose(const Transform& t);
+// The pose `t` has now, read again only if its chain changed since `read`; `read` moves on.
+Pose FreshPose(const Transform& t, const Pose& last, Transform::Stamp& read);
 
 // Where a collider's shape sits in the world.
 btTransform ShapeTransform(const Pose& pose, Vec3 center);
@@ -70,7 +72,10 @@ struct ColliderState {
   int childIndex = -1;   // in the body's compound (solid colliders on a body)
   ColliderGeometry geometry;
   Vec3 center;
-  Pose pose;  // transform pose last pushed (colliders with their own object)
+  // Transform pose last pushed (colliders with their own object; on a body, only its scale), and
+  // the transform stamp it was read at: a chain unchanged since then is not read again.
+  Pose pose;
+  Transform::Stamp read = 0;
   btTransform local = btTransform::getIdentity();  // shape pose in the body's frame
   float friction = -1;
   ObjectTag tag;
@@ -99,6 +104,7 @@ struct BodyState {
   float drag = -1, angularDrag = -1, dampingStep = -1;
   float friction = -1;
   Pose pose;  // transform pose last pushed or written back
+  Transform::Stamp read = 0;  // the stamp `pose` was read at
   std::optional<Vec3> movePosition;
   std::optional<Quat> moveRotation;
 };

@@ -76,6 +76,12 @@ Pose WorldPose(const Transform& t) {
           pp.rotation * t.localRotation(), Scale(pp.scale, t.localScale())};
 }
 
+Pose FreshPose(const Transform& t, const Pose& last, Transform::Stamp& read) {
+  const bool changed = t.ChangedSince(read);
+  read = Transform::lastStamp();
+  return changed ? WorldPose(t) : last;
+}
+
 btTransform ShapeTransform(const Pose& pose, Vec3 center) {
   return btTransform(ToBt(pose.rotation),
                      ToBt(pose.position + pose.rotation * Scale(pose.scale, center)));
@@ -201,6 +207,7 @@ void WorldImpl::Register(Collider& c, std::uint32_t keepId) {
   s.tag = {&c, s.body};
   s.center = c.center;
   s.pose = WorldPose(c.transform());
+  s.read = Transform::lastStamp();
   s.geometry = c.Geometry(s.pose.scale);
   s.shape = MakeShape(s.geometry);
   c.state_ = std::move(owned);
@@ -286,7 +293,7 @@ void WorldImpl::WakeBodiesTouching(const btCollisionObject& o) {
 // ---------------------------------------------------------------- the step
 
 void WorldImpl::SyncStandalone(Collider& c, ColliderState& s) {
-  const Pose pose = WorldPose(c.transform());
+  const Pose pose = FreshPose(c.transform(), s.pose, s.read);
   if (c.dynamicFriction != s.friction) {
     s.friction = c.dynamicFriction;
     s.object->setFriction(s.friction);
@@ -315,12 +322,21 @@ void WorldImpl::ReplaceStandaloneShape(Collider& c, ColliderState& s, const Coll
 void WorldImpl::SyncChild(Collider& c, ColliderState& s) {
   Rigidbody& rb = *s.body;
   BodyState& b = *rb.state_;
-  btTransform local;
-  if (!ChildLocal(c, rb, local)) {
-    rehome_.push_back(&c);  // moved out from under its body
-    return;
+  btTransform local = s.local;
+  const Transform& t = c.transform();
+  if (t.ChangedSince(s.read)) {
+    if (!ChildLocal(c, rb, local)) {
+      rehome_.push_back(&c);  // moved out from under its body
+      return;
+    }
+    s.pose.scale = t.lossyScale();
+    s.read = Transform::lastStamp();
   }
-  const ColliderGeometry g = c.Geometry(c.transform().lossyScale());
+  if (c.center != s.center) {  // the centre is part of the shape's place in the body
+    s.center = c.center;
+    ChildLocal(c, rb, local);
+  }
+  const ColliderGeometry g = c.Geometry(s.pose.scale);
   if (g != s.geometry) {
     s.geometry = g;
     b.retired.push_back(std::move(s.shape));
@@ -337,7 +353,8 @@ void WorldImpl::SyncChild(Collider& c, ColliderState& s) {
   }
 }
 
-// O(colliders + bodies) compares per call; Bullet work only for what moved or changed.
+// O(colliders + bodies) stamp walks and compares per call; poses are recomputed only for chains
+// that changed since their last read, and Bullet work is done only for what moved or changed.
 void WorldImpl::PushTransforms(float dt) {
   Flush();
   rehome_.clear();

@@ -241,6 +241,56 @@ TEST(Transforms, LeftHandedYawAndParentChains) {
   EXPECT_NEAR(pivot.transform().forward().x, 1, 1e-5f);
 }
 
+// A follower that read the poses at stamp S asks ChangedSince(S): true after a change to the
+// object or to anything above it (values or parent), false for writes of the same value and for
+// changes beside or below it.
+TEST(Transforms, ChangeStampsSeeTheObjectAndItsAncestorsOnly) {
+  struct Case {
+    const char* name;
+    void (*change)(GameObject& grand, GameObject& parent, GameObject& child, GameObject& other);
+    bool childChanged, parentChanged;
+  };
+  const Case cases[] = {
+      {"OwnPosition", [](auto&, auto&, auto& c, auto&) { c.transform().SetLocalPosition({1, 2, 3}); },
+       true, false},
+      {"SameValuesAgain",
+       [](auto&, auto& p, auto& c, auto&) {
+         c.transform().SetLocalPosition(c.transform().localPosition());
+         c.transform().SetLocalRotation(c.transform().localRotation());
+         p.transform().SetLocalScale(p.transform().localScale());
+       },
+       false, false},
+      {"GrandparentTurned",
+       [](auto& g, auto&, auto&, auto&) { g.transform().SetLocalEulerAngles({0, 30, 0}); }, true,
+       true},
+      {"ParentScaled", [](auto&, auto& p, auto&, auto&) { p.transform().SetLocalScale({2, 2, 2}); },
+       true, true},
+      {"WorldSetterOnParent",
+       [](auto&, auto& p, auto&, auto&) { p.transform().SetPosition({0, 0, 9}); }, true, true},
+      {"Sibling", [](auto&, auto&, auto&, auto& o) { o.transform().SetLocalPosition({4, 0, 0}); },
+       false, false},
+      {"ReparentedKeepingLocalValues",
+       [](auto&, auto&, auto& c, auto& o) { c.SetParent(&o, false); }, true, false},
+      {"NewChildBelow", [](auto&, auto&, auto& c, auto& o) { o.SetParent(&c); }, false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Engine engine;
+    GameObject& grand = engine.CreateObject("grand");
+    GameObject& parent = engine.CreateObject("parent", &grand);
+    GameObject& child = engine.CreateObject("child", &parent);
+    GameObject& other = engine.CreateObject("other", &grand);
+    parent.transform().SetLocalPosition({0, 1, 0});
+    child.transform().SetLocalPosition({0, 0, 2});
+    other.transform().SetLocalPosition({3, 0, 0});
+    const Transform::Stamp read = Transform::lastStamp();
+    EXPECT_FALSE(child.transform().ChangedSince(read));
+    k.change(grand, parent, child, other);
+    EXPECT_EQ(child.transform().ChangedSince(read), k.childChanged);
+    EXPECT_EQ(parent.transform().ChangedSince(read), k.parentChanged);
+  }
+}
+
 TEST(Random, SeededRangesFollowTheGameConventions) {
   Random a(42), b(42);
   bool sawLow = false;

@@ -829,3 +829,81 @@ TEST(Physics, CastsSeeCollidersEnabledDisabledAndMovedAtRunTime) {
   ASSERT_EQ(near.size(), 1u);
   EXPECT_EQ(near[0]->gameObject().name(), "crate");
 }
+
+// ---------------------------------------------------------------- following the scene
+
+struct FollowCase {
+  const char* name;
+  enum class Change { MoveParent, MoveGrandparent, RotateParent, ScaleParent, Reparent } change;
+  bool trigger;    // the part is a trigger (else a solid, which the zone does not hear)
+  bool body;       // the part's parent carries a kinematic body
+  Vec3 partLocal;  // where the part sits under its parent
+};
+
+class FollowAncestors : public ::testing::TestWithParam<FollowCase> {};
+
+// The physics world only reads again the poses of objects whose chain changed: a part whose own
+// values never change must still follow a parent (or grandparent) moved, turned or scaled after
+// the part was last read, and an object put under a parent that moved long ago must be found
+// under it, even when its local values stay the same.
+TEST_P(FollowAncestors, APartMovesWithWhateverIsAboveIt) {
+  const FollowCase& c = GetParam();
+  using Change = FollowCase::Change;
+  World w;
+  GameObject& zone = w.Box("zone", {5, 1, 0}, {1, 1, 1}, true);
+  w.Record(zone);
+  GameObject& train = w.engine.CreateObject("train");
+  GameObject& cart = w.engine.CreateObject("cart", &train);
+  cart.transform().SetLocalPosition({0, 1, 0});
+  if (c.body) {
+    auto& rb = cart.AddComponent<Rigidbody>();
+    rb.isKinematic = true;
+  }
+  GameObject& dock = w.engine.CreateObject("dock");
+  dock.transform().SetPosition({5, 0, 0});
+  const bool reparent = c.change == Change::Reparent;
+  GameObject& part = w.engine.CreateObject("part", reparent ? nullptr : &cart);
+  part.transform().SetLocalPosition(c.partLocal);
+  auto& sphere = part.AddComponent<SphereCollider>();
+  sphere.radius = 0.25f;
+  sphere.isTrigger = c.trigger;
+  w.RunSteps(2);  // every pose read and pushed
+  const Vec3 before = part.transform().position();
+  ASSERT_EQ(w.reports.Count("zone", "TriggerEnter"), 0);
+
+  switch (c.change) {
+    case Change::MoveParent: cart.transform().SetPosition({5, 1, 0}); break;
+    case Change::MoveGrandparent: train.transform().SetPosition({5, 0, 0}); break;
+    case Change::RotateParent: cart.transform().SetLocalEulerAngles({0, 90, 0}); break;
+    case Change::ScaleParent: cart.transform().SetLocalScale({2.5f, 2.5f, 2.5f}); break;
+    case Change::Reparent: part.SetParent(&dock, false); break;
+  }
+  ASSERT_NEAR(part.transform().position().x, 5, 1e-4f) << "the case puts the part in the zone";
+  w.RunSteps(2);
+
+  auto found = [&](Vec3 at) {
+    for (Collider* hit : w.physics().OverlapSphere(at, 0.05f, QueryTriggers::Collide))
+      if (hit == &sphere) return true;
+    return false;
+  };
+  EXPECT_TRUE(found({5, 1, 0}));
+  EXPECT_FALSE(found(before));
+  EXPECT_EQ(w.reports.Count("zone", "TriggerEnter"), c.trigger ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, FollowAncestors,
+    ::testing::Values(
+        FollowCase{"TriggerUnderMovedParent", FollowCase::Change::MoveParent, true, false, {}},
+        FollowCase{"SolidUnderMovedParent", FollowCase::Change::MoveParent, false, false, {}},
+        FollowCase{"TriggerUnderMovedGrandparent", FollowCase::Change::MoveGrandparent, true,
+                   false, {}},
+        FollowCase{"TriggerUnderTurnedParent", FollowCase::Change::RotateParent, true, false,
+                   {0, 0, 5}},
+        FollowCase{"SolidUnderScaledParent", FollowCase::Change::ScaleParent, false, false,
+                   {2, 0, 0}},
+        FollowCase{"TriggerOnKinematicBodyMovedByItsTransform", FollowCase::Change::MoveParent,
+                   true, true, {}},
+        FollowCase{"TriggerReparentedUnderAParentMovedLongAgo", FollowCase::Change::Reparent, true,
+                   false, {0, 1, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
