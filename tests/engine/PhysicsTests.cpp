@@ -834,8 +834,15 @@ TEST(Physics, CastsSeeCollidersEnabledDisabledAndMovedAtRunTime) {
 
 struct FollowCase {
   const char* name;
-  enum class Change { MoveParent, MoveGrandparent, RotateParent, ScaleParent, Reparent } change;
-  bool trigger;    // the part is a trigger (else a solid, which the zone does not hear)
+  enum class Change {
+    MoveParent,
+    MoveGrandparent,
+    RotateParent,
+    ScaleParent,
+    Reparent,
+    MoveParentWhileInactive
+  } change;
+  bool trigger;    // the part is a trigger (else a solid, which the zone hears only on a body)
   bool body;       // the part's parent carries a kinematic body
   Vec3 partLocal;  // where the part sits under its parent
 };
@@ -877,6 +884,13 @@ TEST_P(FollowAncestors, APartMovesWithWhateverIsAboveIt) {
     case Change::RotateParent: cart.transform().SetLocalEulerAngles({0, 90, 0}); break;
     case Change::ScaleParent: cart.transform().SetLocalScale({2.5f, 2.5f, 2.5f}); break;
     case Change::Reparent: part.SetParent(&dock, false); break;
+    case Change::MoveParentWhileInactive:
+      part.SetActive(false);
+      w.RunSteps(1);
+      cart.transform().SetPosition({5, 1, 0});
+      w.RunSteps(1);
+      part.SetActive(true);
+      break;
   }
   ASSERT_NEAR(part.transform().position().x, 5, 1e-4f) << "the case puts the part in the zone";
   w.RunSteps(2);
@@ -888,7 +902,7 @@ TEST_P(FollowAncestors, APartMovesWithWhateverIsAboveIt) {
   };
   EXPECT_TRUE(found({5, 1, 0}));
   EXPECT_FALSE(found(before));
-  EXPECT_EQ(w.reports.Count("zone", "TriggerEnter"), c.trigger ? 1 : 0);
+  EXPECT_EQ(w.reports.Count("zone", "TriggerEnter"), c.trigger || c.body ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -905,5 +919,13 @@ INSTANTIATE_TEST_SUITE_P(
         FollowCase{"TriggerOnKinematicBodyMovedByItsTransform", FollowCase::Change::MoveParent,
                    true, true, {}},
         FollowCase{"TriggerReparentedUnderAParentMovedLongAgo", FollowCase::Change::Reparent, true,
-                   false, {0, 1, 0}}),
+                   false, {0, 1, 0}},
+        FollowCase{"SolidOnKinematicBodyScaledWithIt", FollowCase::Change::ScaleParent, false,
+                   true, {2, 0, 0}},
+        FollowCase{"SolidOnKinematicBodyTurnedWithIt", FollowCase::Change::RotateParent, false,
+                   true, {0, 0, 5}},
+        FollowCase{"TriggerBackFromInactiveUnderAParentMovedMeanwhile",
+                   FollowCase::Change::MoveParentWhileInactive, true, false, {}},
+        FollowCase{"SolidOnBodyBackFromInactiveUnderAParentMovedMeanwhile",
+                   FollowCase::Change::MoveParentWhileInactive, false, true, {}}),
     [](const auto& info) { return std::string(info.param.name); });
