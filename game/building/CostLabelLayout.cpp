@@ -37,12 +37,13 @@ bool Fits(const engine::Rect& r, const engine::Rect& area, float margin) {
 
 }  // namespace
 
-std::optional<engine::Rect> KeepLabelClear(engine::Rect label, engine::Rect area, float margin,
+std::optional<engine::Rect> KeepLabelClear(engine::Rect label, engine::Rect screen,
+                                           engine::Rect area, float margin,
                                            const std::optional<engine::Rect>& avoid) {
-  // The anchor must lie within the area grown by the label's size.
+  // The anchor must lie within the screen grown by the label's size.
   const engine::Vec2 anchor = label.center();
-  if (anchor.x < area.xMin() - label.width || anchor.x > area.xMax() + label.width ||
-      anchor.y < area.yMin() - label.height || anchor.y > area.yMax() + label.height)
+  if (anchor.x < screen.xMin() - label.width || anchor.x > screen.xMax() + label.width ||
+      anchor.y < screen.yMin() - label.height || anchor.y > screen.yMax() + label.height)
     return std::nullopt;
   engine::Rect r = label;
   r.x = Inside(r.x, r.width, area.xMin(), area.xMax(), margin);
@@ -130,6 +131,7 @@ std::vector<engine::PlacedWorldCanvas> PlaceCostLabels(const engine::Camera& cam
   const engine::Vec2 screen{static_cast<float>(camera.pixelWidth()),
                             static_cast<float>(camera.pixelHeight())};
   const float margin = LabelMargin(camera);
+  const engine::Rect whole{0, 0, screen.x, screen.y};
   const engine::Rect area{0, 0, screen.x, screen.y - HudTopInset(camera)};
   const std::optional<engine::Rect> avatar = AvatarScreenRect(camera);
   for (const engine::Canvas* canvas : registry->CanvasesInDrawOrder()) {
@@ -138,7 +140,7 @@ std::vector<engine::PlacedWorldCanvas> PlaceCostLabels(const engine::Camera& cam
       continue;
     std::optional<engine::WorldCanvasView> view = engine::ViewOnScreen(camera, *canvas);
     if (!view) continue;
-    const std::optional<engine::Rect> at = KeepLabelClear(view->pixels, area, margin, avatar);
+    const std::optional<engine::Rect> at = KeepLabelClear(view->pixels, whole, area, margin, avatar);
     if (at) view->pixels = *at;
     placed.push_back({canvas, *view, at.has_value()});
   }

@@ -17,12 +17,14 @@ class Camera;
 namespace fairground {
 
 // The rule, in screen pixels from the bottom-left. `label` is the label's rectangle over its
-// anchor (its centre); `area` is the part of the screen labels may use (the screen less the HUD's
-// top bar). While the anchor is within a label's size of the area the label is slid to lie
-// `margin` inside it (centred when it is wider), so it never shows cut off while its site is in
-// sight; further out it is not shown (none). Then, if it overlaps `avoid`, it moves the shortest
-// way up, down, left or right clear of it, among the ways that keep it inside.
-std::optional<engine::Rect> KeepLabelClear(engine::Rect label, engine::Rect area, float margin,
+// anchor (its centre); `area` is the part of `screen` labels may use (the screen less the HUD's
+// top bar). While the anchor is within a label's size of the screen the label is slid to lie
+// `margin` inside the area (centred when it is wider), so it never shows cut off or under the
+// HUD while its site is in sight; further out it is not shown (none). Then, if it overlaps
+// `avoid`, it moves the shortest way up, down, left or right clear of it, among the ways that keep
+// it inside.
+std::optional<engine::Rect> KeepLabelClear(engine::Rect label, engine::Rect screen,
+                                           engine::Rect area, float margin,
                                            const std::optional<engine::Rect>& avoid);
 
 // The pixels at the top of the screen the HUD's top bar (level, cash, satisfaction and visitor

@@ -34,7 +34,7 @@ TEST(CostLabelRule, SlidesInsideFollowsItsAnchorOutAndStepsOffTheAvatar) {
   constexpr Vec2 kNotShown{-1e9f, -1e9f};
   struct Case {
     const char* story;
-    Rect area;
+    Rect area;   // labels' part of the screen: portrait, landscape or below a HUD bar
     Rect label;  // 200 x 80 unless the story says
     std::optional<Rect> avatar;
     Vec2 want;  // where the label's corner ends, or kNotShown
@@ -50,7 +50,9 @@ TEST(CostLabelRule, SlidesInsideFollowsItsAnchorOutAndStepsOffTheAvatar) {
                 {-150, 500, 200, 80}, {}, {m, 500}},
            Case{"its site far off the left edge: not shown", portrait, {-400, 500, 200, 80}, {},
                 kNotShown},
-           Case{"its site high under the HUD: not shown", underHud, {400, 1800, 200, 80}, {},
+           Case{"its site high under the HUD: just below it", underHud, {400, 1800, 200, 80}, {},
+                {400, 1610}},
+           Case{"its site far above the top: not shown", underHud, {400, 2000, 200, 80}, {},
                 kNotShown},
            Case{"1200 wide, wider than the screen: centred", portrait, {0, 500, 1200, 80}, {},
                 {-60, 500}},
@@ -68,7 +70,8 @@ TEST(CostLabelRule, SlidesInsideFollowsItsAnchorOutAndStepsOffTheAvatar) {
                 Rect{0, 850, 150, 300}, {m, 770}},
        }) {
     SCOPED_TRACE(c.story);
-    const std::optional<Rect> got = KeepLabelClear(c.label, c.area, m, c.avatar);
+    const Rect screen = c.area.width > c.area.height ? landscape : portrait;
+    const std::optional<Rect> got = KeepLabelClear(c.label, screen, c.area, m, c.avatar);
     ASSERT_EQ(got.has_value(), c.want != kNotShown);
     if (!got) continue;
     EXPECT_NEAR(got->x, c.want.x, 1e-3f);
@@ -119,9 +122,7 @@ TEST_F(CostLabelSceneTest, LabelsStayOnScreenAndOffTheAvatarInPortraitAndLandsca
         const std::string name = p.canvas->gameObject().name();
         if (!Inside(over->pixels, area, 0) || Overlap(over->pixels, *avatarRect))
           ++cutWithoutTheRule;
-        if (area.Contains(anchor)) {
-          EXPECT_TRUE(p.shown) << name << ": its site is in sight";
-        }
+        EXPECT_TRUE(p.shown) << name << ": its site is in sight";
         if (!p.shown) continue;
         EXPECT_TRUE(Inside(p.view.pixels, area, margin)) << name << ": inside, below the HUD";
         EXPECT_FALSE(Overlap(p.view.pixels, *avatarRect)) << name << ": off the avatar";
