@@ -39,7 +39,7 @@ bool Fits(const engine::Rect& r, const engine::Rect& area, float margin) {
 
 std::optional<engine::Rect> KeepLabelClear(engine::Rect label, engine::Rect screen,
                                            engine::Rect area, float margin,
-                                           const std::optional<engine::Rect>& avoid) {
+                                           std::span<const engine::Rect> avoid) {
   // The anchor must lie within the screen grown by the label's size.
   const engine::Vec2 anchor = label.center();
   if (anchor.x < screen.xMin() - label.width || anchor.x > screen.xMax() + label.width ||
@@ -48,24 +48,61 @@ std::optional<engine::Rect> KeepLabelClear(engine::Rect label, engine::Rect scre
   engine::Rect r = label;
   r.x = Inside(r.x, r.width, area.xMin(), area.xMax(), margin);
   r.y = Inside(r.y, r.height, area.yMin(), area.yMax(), margin);
-  if (!avoid || !Overlap(r, *avoid)) return r;
+  auto clearOf = [&](const engine::Rect& w, std::size_t count) {
+    for (std::size_t i = 0; i < count && i < avoid.size(); ++i)
+      if (Overlap(w, avoid[i])) return false;
+    return true;
+  };
+  if (clearOf(r, avoid.size())) return r;
 
-  const engine::Rect& a = *avoid;
-  const engine::Rect ways[] = {{r.x, a.yMax(), r.width, r.height},
-                               {r.x, a.yMin() - r.height, r.width, r.height},
-                               {a.xMin() - r.width, r.y, r.width, r.height},
-                               {a.xMax(), r.y, r.width, r.height}};
+  // Ways out: up, down, left or right of each obstacle it meets, and from there once more past
+  // the obstacle that way meets in turn (a label pushed off the avatar onto a task row).
+  std::vector<engine::Rect> ways;
+  auto addWays = [&](const engine::Rect& from) {
+    for (const engine::Rect& a : avoid) {
+      if (!Overlap(from, a)) continue;
+      ways.push_back({from.x, a.yMax(), from.width, from.height});
+      ways.push_back({from.x, a.yMin() - from.height, from.width, from.height});
+      ways.push_back({a.xMin() - from.width, from.y, from.width, from.height});
+      ways.push_back({a.xMax(), from.y, from.width, from.height});
+    }
+  };
+  addWays(r);
+  for (std::size_t i = 0, first = ways.size(); i < first; ++i) addWays(ways[i]);
+  // The nearest way that fits and is clear of everything; else clear of the first obstacle (the
+  // avatar) alone; else the nearest of them all.
   const engine::Rect* best = nullptr;
-  float bestDistance = 0;
-  for (bool mustFit : {true, false}) {
+  for (int pass = 0; pass < 3 && !best; ++pass) {
+    float bestDistance = 0;
     for (const engine::Rect& w : ways) {
-      if (mustFit && !Fits(w, area, margin)) continue;
+      if (pass < 2 && !Fits(w, area, margin)) continue;
+      if (pass == 0 && !clearOf(w, avoid.size())) continue;
+      if (pass == 1 && !clearOf(w, 1)) continue;
       const float d = std::fabs(w.x - r.x) + std::fabs(w.y - r.y);
       if (!best || d < bestDistance) best = &w, bestDistance = d;
     }
-    if (best) break;
   }
-  return *best;
+  return best ? *best : r;
+}
+
+std::vector<engine::Rect> HudObstacles(const engine::Camera& camera) {
+  std::vector<engine::Rect> out;
+  const UIManager* ui = UIManager::Instance();
+  if (!ui || !ui->gameCanvas || !ui->gameCanvas->activeInHierarchy()) return out;
+  const auto* canvas = ui->gameCanvas->GetComponent<engine::Canvas>();
+  if (!canvas) return out;
+  const engine::Vec2 screen{static_cast<float>(camera.pixelWidth()),
+                            static_cast<float>(camera.pixelHeight())};
+  const float scale = canvas->ScaleFactor(screen);
+  const engine::Vec2 canvasSize = canvas->CanvasSize(screen);
+  for (const auto& slot : ui->showNotifications) {
+    if (!slot || !slot->activeInHierarchy()) continue;
+    if (const auto* rect = slot->GetComponent<engine::RectTransform>()) {
+      const engine::Rect r = rect->ScreenRect(canvasSize);
+      out.push_back({r.x * scale, r.y * scale, r.width * scale, r.height * scale});
+    }
+  }
+  return out;
 }
 
 float HudTopInset(const engine::Camera& camera) {
@@ -133,14 +170,17 @@ std::vector<engine::PlacedWorldCanvas> PlaceCostLabels(const engine::Camera& cam
   const float margin = LabelMargin(camera);
   const engine::Rect whole{0, 0, screen.x, screen.y};
   const engine::Rect area{0, 0, screen.x, screen.y - HudTopInset(camera)};
-  const std::optional<engine::Rect> avatar = AvatarScreenRect(camera);
+  // The avatar first: when nothing is clear of everything, clear of it still counts.
+  std::vector<engine::Rect> avoid;
+  if (const std::optional<engine::Rect> avatar = AvatarScreenRect(camera)) avoid.push_back(*avatar);
+  for (const engine::Rect& r : HudObstacles(camera)) avoid.push_back(r);
   for (const engine::Canvas* canvas : registry->CanvasesInDrawOrder()) {
     if (canvas->renderMode != engine::RenderMode::WorldSpace ||
         !canvas->gameObject().GetComponent<PBaseCanvasHandler>())
       continue;
     std::optional<engine::WorldCanvasView> view = engine::ViewOnScreen(camera, *canvas);
     if (!view) continue;
-    const std::optional<engine::Rect> at = KeepLabelClear(view->pixels, whole, area, margin, avatar);
+    const std::optional<engine::Rect> at = KeepLabelClear(view->pixels, whole, area, margin, avoid);
     if (at) view->pixels = *at;
     placed.push_back({canvas, *view, at.has_value()});
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/ui/UiGeometry.h"
@@ -20,12 +21,16 @@ namespace fairground {
 // anchor (its centre); `area` is the part of `screen` labels may use (the screen less the HUD's
 // top bar). While the anchor is within a label's size of the screen the label is slid to lie
 // `margin` inside the area (centred when it is wider), so it never shows cut off or under the
-// HUD while its site is in sight; further out it is not shown (none). Then, if it overlaps
-// `avoid`, it moves the shortest way up, down, left or right clear of it, among the ways that keep
-// it inside.
+// HUD while its site is in sight; further out it is not shown (none). Then, if it overlaps a
+// rectangle of `avoid`, it moves the shortest way up, down, left or right clear of every one
+// (within two steps), among the ways that keep it inside; when none is clear of all, it keeps clear
+// of the first (the avatar).
 std::optional<engine::Rect> KeepLabelClear(engine::Rect label, engine::Rect screen,
                                            engine::Rect area, float margin,
-                                           const std::optional<engine::Rect>& avoid);
+                                           std::span<const engine::Rect> avoid);
+
+// The HUD's boxes below its top bar that labels keep off: the task rows that show. Screen pixels.
+std::vector<engine::Rect> HudObstacles(const engine::Camera& camera);
 
 // The pixels at the top of the screen the HUD's top bar (level, cash, satisfaction and visitor
 // boxes) covers; 0 while the HUD is off.
@@ -41,7 +46,8 @@ std::optional<engine::Rect> AvatarScreenRect(const engine::Camera& camera);
 float LabelMargin(const engine::Camera& camera);
 
 // Every cost label switched on in the scene, placed by KeepLabelClear for `camera`'s screen below
-// the HUD's top bar and clear of the avatar; the ones it does not show are listed as not shown.
+// the HUD's top bar, clear of the avatar and the task rows; the ones it does not show are listed
+// as not shown.
 // O(canvases).
 std::vector<engine::PlacedWorldCanvas> PlaceCostLabels(const engine::Camera& camera);
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -27,7 +28,7 @@ bool Inside(const Rect& r, const Rect& area, float margin) {
          r.xMax() <= area.xMax() - margin + e && r.yMax() <= area.yMax() - margin + e;
 }
 
-TEST(CostLabelRule, SlidesInsideFollowsItsAnchorOutAndStepsOffTheAvatar) {
+TEST(CostLabelRule, SlidesInsideAndStepsOffTheAvatarAndTheTaskRows) {
   const Rect portrait{0, 0, 1080, 1920}, landscape{0, 0, 1920, 1080};
   const Rect underHud{0, 0, 1080, 1700};  // a HUD bar over the top 220 pixels
   constexpr float m = 10;
@@ -36,12 +37,12 @@ TEST(CostLabelRule, SlidesInsideFollowsItsAnchorOutAndStepsOffTheAvatar) {
     const char* story;
     Rect area;   // labels' part of the screen: portrait, landscape or below a HUD bar
     Rect label;  // 200 x 80 unless the story says
-    std::optional<Rect> avatar;
+    std::vector<Rect> avoid;  // the avatar first, then HUD boxes
     Vec2 want;  // where the label's corner ends, or kNotShown
   };
   const Rect avatar{500, 800, 80, 200};
   for (const Case& c : {
-           Case{"inside and clear: left alone", portrait, {100, 100, 200, 80}, avatar, {100, 100}},
+           Case{"inside and clear: left alone", portrait, {100, 100, 200, 80}, {avatar}, {100, 100}},
            Case{"cut at the left edge", portrait, {-60, 500, 200, 80}, {}, {m, 500}},
            Case{"cut at the right edge", portrait, {950, 500, 200, 80}, {}, {870, 500}},
            Case{"cut at the top", landscape, {900, 1020, 200, 80}, {}, {900, 990}},
@@ -59,19 +60,23 @@ TEST(CostLabelRule, SlidesInsideFollowsItsAnchorOutAndStepsOffTheAvatar) {
            Case{"under the HUD's top bar: just below it", underHud, {400, 1690, 200, 80}, {},
                 {400, 1610}},
            Case{"over the avatar's head: just above its bar", portrait, {440, 960, 200, 80},
-                avatar, {440, 1000}},
-           Case{"over the avatar's feet: just below them", portrait, {440, 760, 200, 80}, avatar,
-                {440, 720}},
+                {avatar}, {440, 1000}},
+           Case{"over the avatar's feet: just below them", portrait, {440, 760, 200, 80},
+                {avatar}, {440, 720}},
            Case{"over the avatar beside it: just to its side", portrait, {560, 860, 200, 80},
-                avatar, {580, 860}},
+                {avatar}, {580, 860}},
            Case{"avatar at the top edge: below, not off the screen", portrait,
-                {450, 1820, 200, 80}, Rect{400, 1750, 300, 160}, {450, 1670}},
+                {450, 1820, 200, 80}, {Rect{400, 1750, 300, 160}}, {450, 1670}},
            Case{"cut at the edge and then over the avatar", portrait, {-80, 900, 200, 80},
-                Rect{0, 850, 150, 300}, {m, 770}},
+                {Rect{0, 850, 150, 300}}, {m, 770}},
+           Case{"over a task row: just above it", portrait, {300, 1520, 200, 80},
+                {avatar, Rect{40, 1500, 600, 72}}, {300, 1572}},
+           Case{"over the avatar, a task row on its head: above the row", portrait,
+                {440, 960, 200, 80}, {avatar, Rect{300, 1000, 600, 72}}, {440, 1072}},
        }) {
     SCOPED_TRACE(c.story);
     const Rect screen = c.area.width > c.area.height ? landscape : portrait;
-    const std::optional<Rect> got = KeepLabelClear(c.label, screen, c.area, m, c.avatar);
+    const std::optional<Rect> got = KeepLabelClear(c.label, screen, c.area, m, c.avoid);
     ASSERT_EQ(got.has_value(), c.want != kNotShown);
     if (!got) continue;
     EXPECT_NEAR(got->x, c.want.x, 1e-3f);
@@ -113,6 +118,8 @@ TEST_F(CostLabelSceneTest, LabelsStayOnScreenAndOffTheAvatarInPortraitAndLandsca
       const float hud = HudTopInset(*camera);
       EXPECT_GT(hud, 0) << "the HUD's top bar is up";
       const Rect area{0, 0, screen.width, screen.height - hud};
+      const std::vector<Rect> rows = HudObstacles(*camera);
+      EXPECT_FALSE(rows.empty()) << "a new park lists its first tasks";
       for (const engine::PlacedWorldCanvas& p : PlaceCostLabels(*camera)) {
         const std::optional<engine::WorldCanvasView> over = engine::ViewOnScreen(*camera, *p.canvas);
         ASSERT_TRUE(over);
@@ -126,6 +133,8 @@ TEST_F(CostLabelSceneTest, LabelsStayOnScreenAndOffTheAvatarInPortraitAndLandsca
         if (!p.shown) continue;
         EXPECT_TRUE(Inside(p.view.pixels, area, margin)) << name << ": inside, below the HUD";
         EXPECT_FALSE(Overlap(p.view.pixels, *avatarRect)) << name << ": off the avatar";
+        for (const Rect& row : rows)
+          EXPECT_FALSE(Overlap(p.view.pixels, row)) << name << ": off the task rows";
         EXPECT_EQ(p.view.pixels.size(), over->pixels.size()) << "placed, never resized";
       }
     }
