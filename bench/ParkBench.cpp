@@ -141,6 +141,7 @@ void RunFullParkFrames(benchmark::State& state, double frameSeconds) {
     errand += npc->inWorkMode ? 1 : 0;
   }
   state.counters["visitors"] = active;
+  state.counters["in park"] = crowd->VisitorsInPark();
   state.counters["on errand"] = errand;
   state.counters["walking"] = park.engine().GetSystem<engine::NavMeshSystem>().crowdAgentCount();
   state.counters["trigger tests per step"] = static_cast<double>(

@@ -71,6 +71,12 @@ bool Overlap(const btConvexShape& a, const btTransform& ta, const btConvexShape&
   }
 }
 
+// A collider with an object of its own that reports nothing: a passive trigger.
+bool WantsNothing(const btCollisionObject& o) {
+  const Collider* c = static_cast<const ObjectTag*>(o.getUserPointer())->collider;
+  return c && c->isTrigger && c->reportLayers == 0;
+}
+
 // Calls fn(collider, shape, world transform) for the object's convex parts: itself, or the
 // children of a body's compound.
 template <class Fn>
@@ -108,7 +114,9 @@ void Dispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dis
 }
 
 // O(parts of a × parts of b) GJK tests, each behind a box check; one part each but for bodies.
+// Two passive triggers (trees lying in each other, visitors passing) cost no box checks at all.
 void WorldImpl::TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b) {
+  if (WantsNothing(a) && WantsNothing(b)) return;
   const btBroadphaseProxy& pa = *a.getBroadphaseHandle();
   const btBroadphaseProxy& pb = *b.getBroadphaseHandle();
   ForEachPart(a, [&](Collider* ca, const btConvexShape& sa, const btTransform& ta) {

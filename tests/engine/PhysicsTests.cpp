@@ -553,7 +553,11 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"LayerOutsideTheMask", "", 1u << 3, Visitor::PassiveTrigger, "tree", 0, false,
                    false},
         FilterCase{"TagAndLayerMustBothFit", "tree", 1u << 3, Visitor::PassiveTrigger, "tree", 0,
-                   false, false}),
+                   false, false},
+        FilterCase{"TwoPassiveTriggers", "", 0u, Visitor::PassiveTrigger, "tree", 0, false,
+                   false},
+        FilterCase{"PassiveZoneHeardByABareTrigger", "", 0u, Visitor::BareTrigger, "tree", 0,
+                   false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A filter is read every step: the zone that stops wanting a visitor it overlaps hears its exit
