@@ -77,6 +77,10 @@ class FaderBuilder {
     engine::Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
     for (engine::MeshRenderer* r : piece.GetComponentsInChildren<engine::MeshRenderer>(true)) {
       if (r->meshKind() == engine::MeshKind::Plane || Under(&r->gameObject(), skip)) continue;
+      // See-through already (glass, shadows): a restore would make it solid.
+      if (const auto m = r->sharedMaterial();
+          m && (m->color().a < 1 || m->renderQueue() >= engine::Material::kTransparentQueue))
+        continue;
       const engine::Bounds b = r->bounds();
       if (b.max().y < kFlatHeight) continue;  // pads, mats and paths hide nobody
       meshes.push_back(&r->gameObject());
