@@ -368,6 +368,8 @@ int RunDesktop(const DesktopOptions& options) {
       scene = engine->activeScene();
       input.CancelPresses();
     }
+    // An unattended run steps the frames before --draw-from without drawing them.
+    if (frameIndex + 1 < options.drawFrom) continue;
 
     for (engine::Camera* c : registry.cameras()) c->SetViewport(std::max(dw, 1), std::max(dh, 1));
     engine::Camera* camera = engine::Camera::main();

@@ -29,7 +29,7 @@ std::string DesktopUsage() {
          "                  [--frames N] [--screenshot FILE.png] [--stats] [--synthetic N]\n"
          "                  [--house-ads URL] [--open-house-ad] [--scene NAME] [--gles]\n"
          "                  [--press BUTTON@FRAME]...\n"
-         "                  [--full-park] [--goto NAME] [--script FILE]\n"
+         "                  [--full-park] [--goto NAME] [--script FILE] [--draw-from N]\n"
          "       fairground sim ...   (the headless runner; see `fairground sim --help`)\n"
          "  --data-dir DIR     keep the park's save here instead of the XDG data folder\n"
          "  --size WxH         window size in points (default 540x960)\n"
@@ -46,6 +46,7 @@ std::string DesktopUsage() {
          "  --goto NAME        put the avatar at the named object, as the runner's goto does\n"
          "  --script FILE      play a runner script's wait, cash, goto, press... lines as the\n"
          "                     game runs (unattended runs: screenshots of panels and places)\n"
+         "  --draw-from N      with --frames: step the frames before N without drawing them\n"
          "  --gles             draw on an OpenGL ES 3.0 context (as on phones) instead of GL 3.3";
 }
 
@@ -92,6 +93,9 @@ std::variant<DesktopOptions, DesktopArgumentError> ParseDesktopArguments(
     } else if (a == "--goto") {
       if (!value(v) || v.empty()) return DesktopArgumentError{"--goto needs an object's name"};
       o.gotoObject = v;
+    } else if (a == "--draw-from") {
+      if (!value(v) || !ParseNumber(v, o.drawFrom) || o.drawFrom < 0)
+        return DesktopArgumentError{"--draw-from needs a frame number, 0 or more"};
     } else if (a == "--script") {
       if (!value(v) || v.empty()) return DesktopArgumentError{"--script needs a file name"};
       o.script = v;

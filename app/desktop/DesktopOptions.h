@@ -31,6 +31,7 @@ struct DesktopOptions {
   bool fullPark = false;      // every site built and the whole park open (screenshots, budgets)
   std::string gotoObject;     // the avatar stands at this object (screenshots of one place)
   std::optional<std::filesystem::path> script;  // runner script lines played as the game runs
+  int drawFrom = 0;  // unattended runs: frames before this one are stepped without drawing
   bool gles = false;          // an OpenGL ES 3.0 context, as phones have, instead of GL 3.3 core
 
   bool unattended() const { return frames > 0; }

@@ -159,6 +159,7 @@ TEST(DesktopOptions, ParsesTheCommandLine) {
   EXPECT_EQ(ads.houseAds, "http://127.0.0.1:8765/catalogue.json");
   EXPECT_TRUE(ads.openHouseAd);
   EXPECT_EQ(*ads.script, "shots/panel.txt");
+  EXPECT_EQ(ok({"--frames", "90", "--draw-from", "80"}).drawFrom, 80);
 
   const DesktopOptions view = ok({"--full-park", "--goto", "Pirate Ship Site"});
   EXPECT_TRUE(view.fullPark);
@@ -175,6 +176,7 @@ TEST(DesktopOptions, RefusesBadArgumentsWithAReason) {
       {"--house-ads"},       {"--house-ads", "file:///etc/passwd"},
       {"--scene"},           {"--scene", "Menu"},     {"--press", "Play"},
       {"--press", "@3"},     {"--press", "Play@-1"}, {"--goto"}, {"--script"},
+      {"--draw-from", "-2"},
   };
   for (const auto& args : bad) {
     auto r = ParseDesktopArguments(args);
