@@ -4,6 +4,7 @@
 
 #include "app/headless/SimAvatar.h"
 #include "engine/core/Engine.h"
+#include "game/building/DecorationPropertyHandler.h"
 #include "game/building/PropertyBase.h"
 #include "game/core/GameManager.h"
 
@@ -12,6 +13,11 @@ namespace fairground::desktop {
 void OpenFullPark(engine::Engine& engine) {
   if (GameManager* gm = GameManager::Instance()) gm->UnlockedBases(5);
   for (PropertyBase* site : engine.FindObjectsOfType<PropertyBase>(true)) {
+    if (!site->gameObject().activeInHierarchy()) continue;
+    site->buildCost = 0;
+    site->CheckBuildStatus();
+  }
+  for (DecorationPropertyHandler* site : engine.FindObjectsOfType<DecorationPropertyHandler>(true)) {
     if (!site->gameObject().activeInHierarchy()) continue;
     site->buildCost = 0;
     site->CheckBuildStatus();

@@ -11,7 +11,7 @@ class Engine;
 
 namespace fairground::desktop {
 
-// The last level's unlock and every build site paid in full at once. Call after the game
+// The last level's unlock and every build and decoration site open then paid in full at once. Call after the game
 // manager's first frame; the navmesh is baked again on the next one.
 void OpenFullPark(engine::Engine& engine);
 

@@ -105,7 +105,8 @@ class DecorationBuilder {
     std::vector<GameObject*> posts;
     int part = 0;
     for (const json& p : layout_.at("decorLooks").at(DecorTypeName(type))) {
-      GameObject& o = AddPrimitive(engine_, palette_, look, name + " Part " + std::to_string(++part), p);
+      GameObject& o = AddPrimitive(engine_, palette_, look, name + " Part " + std::to_string(++part),
+                                   p, &assets_.meshes);
       named_[o.name()] = &o;
       // A lamp's light comes on a moment after the lamp stands.
       if (p.value("light", false)) o.AddComponent<EnableMeshAfterTime>();

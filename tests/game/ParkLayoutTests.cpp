@@ -260,7 +260,7 @@ TEST_F(ParkLayoutTest, DecorationSitesAreThereByNameWithTheirKindGroupAndDecorat
     std::string shape;
     for (auto* part : handler->specificObject->GetComponentsInChildren<engine::MeshRenderer>(true)) {
       const auto c = part->sharedMaterial()->color();
-      shape += std::string(engine::MeshKindName(part->meshKind())) +
+      shape += (part->mesh() ? part->meshName() : std::string(engine::MeshKindName(part->meshKind()))) +
                std::to_string(c.r + c.g * 3 + c.b * 9) + ";";
     }
     auto [it, fresh] = looks.emplace(d.type, shape);
