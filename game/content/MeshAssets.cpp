@@ -273,10 +273,14 @@ std::shared_ptr<const engine::Mesh> MeshLibrary::Find(const std::string& name) c
 std::shared_ptr<const engine::Mesh> MeshLibrary::Get(const std::string& name,
                                                      std::string_view wantedBy) const {
   if (auto mesh = Find(name)) return mesh;
-  std::string message = "meshes: no mesh is named '" + name + "' (wanted by ";
-  message.append(wantedBy).append(")");
-  engine::Log::Error(message);
-  return FallbackMesh(name);
+  auto& fallback = fallbacks_[name];
+  if (!fallback) {
+    std::string message = "meshes: no mesh is named '" + name + "' (wanted by ";
+    message.append(wantedBy).append(")");
+    engine::Log::Error(message);
+    fallback = FallbackMesh(name);
+  }
+  return fallback;
 }
 
 }  // namespace fairground

@@ -40,7 +40,8 @@ class MeshLibrary {
 
   // The mesh described under `name`, or null.
   std::shared_ptr<const engine::Mesh> Find(const std::string& name) const;
-  // The mesh under `name`; a missing one is logged (with `wantedBy`) and drawn as the fallback.
+  // The mesh under `name`; a missing one is logged (with `wantedBy`, the first time) and drawn as
+  // the fallback, one per name, so its copies still share one draw.
   std::shared_ptr<const engine::Mesh> Get(const std::string& name,
                                           std::string_view wantedBy) const;
 
@@ -56,6 +57,7 @@ class MeshLibrary {
   std::map<std::string, std::shared_ptr<const engine::Mesh>> meshes_;
   std::vector<std::string> files_;
   std::vector<std::string> errors_;
+  mutable std::map<std::string, std::shared_ptr<const engine::Mesh>> fallbacks_;
 };
 
 }  // namespace fairground

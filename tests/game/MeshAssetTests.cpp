@@ -166,6 +166,7 @@ TEST(MeshLibrary, AMeshDescribedTwiceKeepsTheFirstAndAMissingOneIsTheFallback) {
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->name, "Nothing");
   EXPECT_EQ(missing->vertices.size(), FallbackMesh("x")->vertices.size());
+  EXPECT_EQ(library.Get("Nothing", "another test"), missing) << "one stand-in per name";
 }
 
 // Every "mesh" a park asset names that is not one of the engine's own shapes.
