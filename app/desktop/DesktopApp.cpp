@@ -113,8 +113,8 @@ struct FrameStats {
   }
 };
 
-void DrawStatsOverlay(const FrameStats& stats, const FrameBatches& frame, int uiGraphics,
-                      const Surface& surface) {
+void DrawStatsOverlay(const FrameStats& stats, const FrameBatches& frame, int shadowMapDraws,
+                      int uiGraphics, const Surface& surface) {
   const fairground::CrowdManager* crowd = fairground::CrowdManager::Instance();
   ImGui::SetNextWindowPos({8, 8});
   ImGui::SetNextWindowBgAlpha(0.6f);
@@ -125,8 +125,8 @@ void DrawStatsOverlay(const FrameStats& stats, const FrameBatches& frame, int ui
   ImGui::Text("frame %.2f ms work, %.1f ms apart (%.0f fps)", stats.smoothedMs,
               stats.smoothedInterval,
               stats.smoothedInterval > 0 ? 1000 / stats.smoothedInterval : 0);
-  ImGui::Text("draw calls %d", stats.drawCalls);
-  ImGui::Text("renderers %d (%d culled), shadows %zu", frame.renderers, frame.culled,
+  ImGui::Text("draw calls %d (%d of them into the shadow map)", stats.drawCalls, shadowMapDraws);
+  ImGui::Text("renderers %d (%d culled), contact shadows %zu", frame.renderers, frame.culled,
               frame.shadows.size());
   ImGui::Text("UI graphics %d, UI scale %.2f", uiGraphics, surface.SafeUiScale());
   ImGui::Text("visitors %d in the park", crowd ? crowd->VisitorsInPark() : 0);
@@ -397,7 +397,9 @@ int RunDesktop(const DesktopOptions& options) {
     painter.SetPlacedWorldCanvases(camera ? PlaceCostLabels(*camera)
                                           : std::vector<engine::PlacedWorldCanvas>{});
     painter.Paint(*engine, camera, surface, *ImGui::GetBackgroundDrawList());
-    if (showStats) DrawStatsOverlay(stats, frame, painter.graphicsDrawn(), surface);
+    if (showStats)
+      DrawStatsOverlay(stats, frame, renderer->shadowDrawCalls(), painter.graphicsDrawn(),
+                       surface);
     DrawSaveNotice(engine->saveStatus().notice());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -423,7 +425,13 @@ int RunDesktop(const DesktopOptions& options) {
               << ", \"engine_median_ms\": " << FrameStats::Percentile(stats.engineMs, 0.5)
               << ", \"max_draw_calls\": " << stats.maxDrawCalls
               << ", \"renderers\": " << frame.renderers << ", \"culled\": " << frame.culled
-              << ", \"shadows\": " << frame.shadows.size() << ", \"size\": \""
+              << ", \"shadows\": " << frame.shadows.size()
+              << ", \"shadow_map_draw_calls\": " << renderer->shadowDrawCalls()
+              << ", \"visitors\": "
+              << (fairground::CrowdManager::Instance()
+                      ? fairground::CrowdManager::Instance()->VisitorsInPark()
+                      : 0)
+              << ", \"size\": \""
               << surface.drawableSize.x << "x" << surface.drawableSize.y << "\"}\n";
   host.reset();
   pictures.Clear();

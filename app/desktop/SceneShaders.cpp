@@ -85,15 +85,12 @@ uniform vec3 uGroundColor;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowBias;  // in the map's depth units
 out vec4 fragColor;
-// Four filtered taps a texel apart: soft edges without blocks.
+// One filtered lookup: the compare on the four nearest texels, blended, gives edges a texel
+// soft. Four such taps cost a software rasteriser a quarter of the frame and look the same
+// from the park's camera.
 float sunVisibility(vec3 p) {
-  vec2 t = uShadowParams.xy;
-  float z = p.z - uShadowBias;
-  float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -0.6) * t, z)) +
-              texture(uShadowMap, vec3(p.xy + vec2(0.6, -0.6) * t, z)) +
-              texture(uShadowMap, vec3(p.xy + vec2(-0.6, 0.6) * t, z)) +
-              texture(uShadowMap, vec3(p.xy + vec2(0.6, 0.6) * t, z));
-  return mix(1.0, lit * 0.25, shadowCoverage(p));
+  float lit = texture(uShadowMap, vec3(p.xy, p.z - uShadowBias));
+  return mix(1.0, lit, shadowCoverage(p));
 }
 void main() {
   vec3 n = normalize(vNormal);
