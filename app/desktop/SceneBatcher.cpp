@@ -123,8 +123,10 @@ void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
                      std::fabs(az.y) * halfExtents.z,
                  std::fabs(ax.z) * halfExtents.x + std::fabs(ay.z) * halfExtents.y +
                      std::fabs(az.z) * halfExtents.z};
-    // Into the map go solid things that rise off the ground: not the ground, paths and pads.
-    const bool caster = shadowMap && !transparent && r->castShadows &&
+    // Into the map go things that rise off the ground: not the ground, paths and pads. See-through
+    // ones too: scenery fading while it hides the avatar keeps its shadow (site previews and
+    // other ghosts cast none).
+    const bool caster = shadowMap && r->castShadows &&
                         r->meshKind() != engine::MeshKind::Plane &&
                         center.y + e.y > light.groundHeight + kMinCasterTop;
     const bool seen = view.Sees(center, radius);
@@ -151,9 +153,11 @@ void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
         shadowOnly_[static_cast<std::size_t>(mesh)].push_back(pending);
       continue;
     }
-    if (transparent)
+    if (transparent) {
       transparent_.push_back(pending);
-    else
+      // Blended late and in depth order, so it reaches the map on its own.
+      if (caster) shadowOnly_[static_cast<std::size_t>(mesh)].push_back(pending);
+    } else
       opaque_[static_cast<std::size_t>(mesh)].push_back(pending);
 
     if (!r->castShadows || r->meshKind() == engine::MeshKind::Plane) continue;

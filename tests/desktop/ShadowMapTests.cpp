@@ -129,14 +129,14 @@ class ShadowCasters : public ::testing::Test {
   }
 };
 
-TEST_F(ShadowCasters, TheMapGetsSolidStandingThingsAndContactShadowsOnlyTheFarOnes) {
+TEST_F(ShadowCasters, TheMapGetsWhatStandsOffTheGroundAndContactShadowsOnlyTheFarOnes) {
   const ViewVolume views[] = {LookingAt({0, 36, -30}, {0, 1, 0}, 40, 540, 960),
                               LookingAt({0, 6, -40}, {0, 2, 20}, 50, 1280, 720)};
   const LightSetup light;
   const ShadowFit fits[] = {FitShadowMap(views[0], light), FitShadowMap(views[1], light)};
   ASSERT_TRUE(fits[0].valid && fits[1].valid);
-  auto glass = engine::Material::Create("Glass");
-  glass->SetColor({0.5f, 0.8f, 1, 0.4f});
+  auto faded = engine::Material::Create("Faded");
+  faded->SetColor({0.5f, 0.8f, 1, 0.35f});
   struct Case {
     const char* name;
     engine::MeshKind kind;
@@ -144,9 +144,9 @@ TEST_F(ShadowCasters, TheMapGetsSolidStandingThingsAndContactShadowsOnlyTheFarOn
     bool castShadows = true;
     bool see = true;         // the camera sees it
     int mapped = 0;          // instances cast into the map from a seen batch
-    int mappedUnseen = 0;    // from a shadow-only batch
+    int mappedUnseen = 0;    // from a shadow-only batch (out of sight, or see-through)
     std::size_t contact = 0; // contact shadows
-    bool glassy = false;
+    bool seeThrough = false;
     int camera = 0;  // 1: low, looking down the park towards the horizon
   };
   const Case cases[] = {
@@ -157,7 +157,10 @@ TEST_F(ShadowCasters, TheMapGetsSolidStandingThingsAndContactShadowsOnlyTheFarOn
       {"a path", engine::MeshKind::Box, {0, 0.04f, 4}, {2, 0.08f, 20}, true, true},
       {"a path plane", engine::MeshKind::Plane, {0, 0.01f, 0}, {1, 1, 1}, true, true},
       {"a decal that opts out", engine::MeshKind::Box, {-2, 0.5f, 0}, {1, 1, 1}, false, true},
-      {"a glass dome", engine::MeshKind::Sphere, {2, 1, 3}, {2, 2, 2}, true, true, 0, 0, 0, true},
+      {"a lamp faded while it hides the avatar", engine::MeshKind::Cylinder, {2, 2, 3},
+       {0.3f, 2, 0.3f}, true, true, 0, 1, 0, true},
+      {"a site's see-through preview", engine::MeshKind::Box, {2, 1, 3}, {2, 2, 2}, false, true, 0,
+       0, 0, true},
       {"a tower just off the screen's side, sunwards", engine::MeshKind::Box, {20, 8, 0},
        {2, 16, 2}, true, false, 0, 1},
       {"a tower far off to the side", engine::MeshKind::Box, {150, 10, 0}, {3, 20, 3}, true,
@@ -171,7 +174,7 @@ TEST_F(ShadowCasters, TheMapGetsSolidStandingThingsAndContactShadowsOnlyTheFarOn
     SCOPED_TRACE(c.name);
     auto& r = Make(c.name, c.kind, c.position, c.scale);
     r.castShadows = c.castShadows;
-    if (c.glassy) r.SetSharedMaterial(glass);
+    if (c.seeThrough) r.SetSharedMaterial(faded);
     SceneBatcher batcher;
     FrameBatches frame;
     batcher.Build(engine_.GetSystem<engine::RenderRegistry>().renderers(), views[c.camera], light,
