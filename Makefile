@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 RUN_ARGS ?=
 
-.PHONY: all deps configure build run test bench asan release clean
+.PHONY: all deps configure build run test bench report asan release clean
 
 all: build
 
@@ -26,6 +26,15 @@ test: build
 
 bench: build
 	@$(BUILD)/bench/fairground_bench
+
+# The bot plays a fresh park to level 6 (1/20 s frames); the report lands in $(BUILD)/report/
+# (report.md, report.svg, report.json; the runner's JSON lines in run.jsonl).
+# REPORT_ARGS adds runner flags, e.g. REPORT_ARGS="--ads always --seed 3".
+REPORT_ARGS ?=
+report: build
+	@rm -rf $(BUILD)/report $(BUILD)/report-data && mkdir -p $(BUILD)/report
+	@$(BUILD)/app/fairground sim --autoplay --data-dir $(BUILD)/report-data --dt 0.05 --stats \
+	  --report $(BUILD)/report $(REPORT_ARGS) > $(BUILD)/report/run.jsonl
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:

@@ -22,7 +22,25 @@ struct SimOptions {
   bool uiEvents = false;
   // Replaces the content's cross-promotion catalogue address.
   std::string houseAds;
+  // Prints a `hash` event every this many frames (0: never).
+  std::uint64_t hashEvery = 0;
+
+  // The bot plays instead of a script (see AutoPlayer).
+  bool autoplay = false;
+  // Stop once the park shows this level (1 to 6); without --minutes the run ends there.
+  std::optional<int> untilLevel;
+  // Game minutes to play; without it the bot plays until the level, at most kAutoplayMaxMinutes.
+  std::optional<double> minutes;
+  // The bot watches rewarded adverts when the game offers them.
+  bool adsAlways = false;
+  // Where report.json, report.md and report.svg go.
+  std::optional<std::filesystem::path> reportDir;
+  // Memory, object and routine figures every game hour, and the run's speed at the end.
+  bool stats = false;
 };
+
+inline constexpr double kAutoplayMaxMinutes = 600;
+inline constexpr int kTopShownLevel = 6;
 
 struct ArgumentError {
   std::string reason;

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/headless/AutoplayRun.h"
 #include "app/headless/SimScript.h"
 #include "app/headless/SimSession.h"
 #include "engine/log/Log.h"
@@ -44,6 +45,7 @@ int RunSim(const SimOptions& options, std::istream& in, std::ostream& out, std::
   // Standard output carries the JSON lines; standard error only what needs a reader.
   engine::Log::SetStderrLevel(engine::LogLevel::Warning);
   bool saveFailed = false;
+  int code = 0;
   {
     SimSession session(options, dataFolder, out);
     if (!session.sceneLoaded()) {
@@ -51,8 +53,12 @@ int RunSim(const SimOptions& options, std::istream& in, std::ostream& out, std::
       engine::Log::SetFile({});
       return 2;
     }
-    session.RunFor(options.runSeconds);
-    session.Run(script);
+    if (options.autoplay) {
+      code = RunAutoplay(options, session, err);
+    } else {
+      session.RunFor(options.runSeconds);
+      session.Run(script);
+    }
     session.Finish();
     saveFailed = session.saveFailed();
   }
@@ -62,7 +68,7 @@ int RunSim(const SimOptions& options, std::istream& in, std::ostream& out, std::
     err << "fairground sim: progress of this run was not all saved (see the log)\n";
     return 3;
   }
-  return 0;
+  return code;
 }
 
 }  // namespace fairground::sim

@@ -94,6 +94,8 @@ std::string Check(const ScriptLine& l) {
       return "restart takes nothing, or away SECONDS (0 to 3153600000)";
   } else if (l.action == "quit") {
     if (!a.empty()) return "quit takes no arguments";
+  } else if (l.action == "hash") {
+    if (!a.empty()) return "hash takes no arguments";
   } else if (l.action == "dump") {
     if (!count(0, 1)) return "dump takes at most a label";
   } else {

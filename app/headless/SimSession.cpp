@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/headless/SimAvatar.h"
+#include "app/headless/SimStateHash.h"
 #include "app/headless/SimValues.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputAxes.h"
@@ -103,6 +104,43 @@ void SimSession::StepFrame() {
   engine_->Step(options_.frameSeconds);
   // The wall clock moves with the game so that quit times and expiries follow the run.
   wallClock_.Advance(options_.frameSeconds);
+  if (options_.hashEvery > 0 && engine_->clock().frameCount() % options_.hashEvery == 0) Hash();
+  if (observer_) observer_();
+}
+
+nlohmann::json SimSession::State(const std::string& label) { return host_->DumpState(label); }
+
+void SimSession::Hash() {
+  Emit({{"event", "hash"}, {"frame", engine_->clock().frameCount()}, {"hash", StateHash(State())}});
+}
+
+double SimSession::gameSeconds() const { return engine_ ? engine_->clock().time() : 0; }
+
+bool SimSession::WalkTo(const std::string& name) {
+  engine::GameObject* target = FindNamed(*engine_, name);
+  return target && Walk(StandPoint(*target), kWalkLimitSeconds, kArriveMetres);
+}
+
+bool SimSession::CanReach(const std::string& name, float reach) {
+  engine::GameObject* target = FindNamed(*engine_, name);
+  engine::GameObject* avatar = ActiveAvatar();
+  if (!target || !avatar) return false;
+  const engine::Vec3 to = target->CompareTag("tree") ? target->transform().position()
+                                                      : StandPoint(*target);
+  const engine::NavPath path =
+      engine_->GetSystem<engine::NavMeshSystem>().FindPath(avatar->transform().position(), to);
+  if (path.status == engine::NavPathStatus::Invalid || path.empty()) return false;
+  const engine::Vec3 end = path.corners.back();
+  return std::hypot(end.x - to.x, end.z - to.z) <= reach;
+}
+
+int SimSession::CutTree(const std::string& name) { return Cut(name); }
+
+bool SimSession::Press(const std::string& name) {
+  engine::GameObject* button = FindNamed(*engine_, name);
+  bool pressed = button && engine::PointerRouter::ClickButton(*button);
+  Emit({{"event", "press"}, {"name", name}, {"pressed", pressed}});
+  return pressed;
 }
 
 void SimSession::RunFor(double seconds) {
@@ -137,7 +175,7 @@ void SimSession::Refuse(const ScriptLine& l, const std::string& reason) {
   Emit({{"event", "script"}, {"line", l.number}, {"ignored", l.action}, {"reason", reason}});
 }
 
-void SimSession::Walk(engine::Vec3 where, double limitSeconds, float arrive) {
+bool SimSession::Walk(engine::Vec3 where, double limitSeconds, float arrive) {
   auto& input = engine_->GetSystem<engine::InputAxes>();
   auto& nav = engine_->GetSystem<engine::NavMeshSystem>();
   const double until = engine_->clock().time() + limitSeconds;
@@ -197,9 +235,10 @@ void SimSession::Walk(engine::Vec3 where, double limitSeconds, float arrive) {
   }
   input.SetAxes({});
   Emit({{"event", "walk"}, {"arrived", arrived}, {"distance", RoundForDump(flat(here(), where))}});
+  return arrived;
 }
 
-void SimSession::Cut(const std::string& treeName) {
+int SimSession::Cut(const std::string& treeName) {
   TreeClass* tree = nullptr;
   int startParts = 0;
   if (!treeName.empty()) {
@@ -207,7 +246,7 @@ void SimSession::Cut(const std::string& treeName) {
     tree = o ? o->GetComponent<TreeClass>() : nullptr;
     if (!tree) {
       Emit({{"event", "cut"}, {"tree", treeName}, {"partsCut", 0}, {"reason", "no such tree"}});
-      return;
+      return 0;
     }
     startParts = tree->partsRemaining;
     // Walk up to the trunk; the avatar starts swinging as soon as it stands at the tree.
@@ -223,7 +262,7 @@ void SimSession::Cut(const std::string& treeName) {
     }
     if (!tree) {
       Emit({{"event", "cut"}, {"partsCut", 0}, {"reason", "no tree within reach"}});
-      return;
+      return 0;
     }
     startParts = tree->partsRemaining;
   }
@@ -244,10 +283,12 @@ void SimSession::Cut(const std::string& treeName) {
     }
   }
   input.SetAxes({});
+  const int cut = startParts - (ref ? ref->partsRemaining : 0);
   Emit({{"event", "cut"},
         {"tree", ref ? ref->gameObject().name() : treeName},
-        {"partsCut", startParts - (ref ? ref->partsRemaining : 0)},
+        {"partsCut", cut},
         {"partsRemaining", ref ? ref->partsRemaining : 0}});
+  return cut;
 }
 
 bool SimSession::Run(const Script& script) {
@@ -317,10 +358,8 @@ void SimSession::Apply(const ScriptLine& l) {
     if (!target) return Refuse(l, "no scene object named '" + a[0] + "'");
     Walk(StandPoint(*target), kWalkLimitSeconds, kArriveMetres);
   } else if (l.action == "press") {
-    engine::GameObject* button = FindNamed(*engine_, a[0]);
-    if (!button) return Refuse(l, "no scene object named '" + a[0] + "'");
-    bool pressed = engine::PointerRouter::ClickButton(*button);
-    Emit({{"event", "press"}, {"name", a[0]}, {"pressed", pressed}});
+    if (!FindNamed(*engine_, a[0])) return Refuse(l, "no scene object named '" + a[0] + "'");
+    Press(a[0]);
   } else if (l.action == "cut") {
     Cut(a.empty() ? std::string() : a[0]);
   } else if (l.action == "clock") {
@@ -329,6 +368,8 @@ void SimSession::Apply(const ScriptLine& l) {
     Restart(a.empty() ? 0 : *ParseSeconds(a[1], kMaxAwaySeconds));
   } else if (l.action == "quit") {
     Quit();
+  } else if (l.action == "hash") {
+    Hash();
   } else if (l.action == "dump") {
     Dump(a.empty() ? "dump" : a[0]);
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -44,6 +45,23 @@ class SimSession {
   void Finish();
 
   engine::Engine& engine() { return *engine_; }
+  // The game's own state dump, as `dump` prints it (not printed here).
+  nlohmann::json State(const std::string& label = "state");
+  // Prints a `hash` event: the state hash of the game as it is now.
+  void Hash();
+  // What the script's `walk`, `cut` and `press` do, for a caller that plays the game itself.
+  // Walk: true when the avatar arrived; Cut: the parts cut; Press: whether the button took it.
+  bool WalkTo(const std::string& name);
+  int CutTree(const std::string& name);
+  bool Press(const std::string& name);
+  // The navigation mesh leads from the avatar to within `reach` metres of the object's stand
+  // point (what a player sees: the way there is open, no fence or unopened ground between).
+  bool CanReach(const std::string& name, float reach);
+  // Called after every frame (the autoplay report samples the game there).
+  void SetFrameObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+  // The run has been asked to stop (a script's quit, the app's own, or Quit()).
+  bool stopping() const { return quit_; }
+  double gameSeconds() const;
   // False when the scene asked for could not be loaded.
   bool sceneLoaded() const { return sceneLoaded_; }
   // Some progress of the run (over every restart) did not reach the disk.
@@ -57,8 +75,8 @@ class SimSession {
   void StepFrame();
   void Refuse(const ScriptLine& line, const std::string& reason);
   void WaitForHouseAds();
-  void Walk(engine::Vec3 where, double limitSeconds, float arrive);
-  void Cut(const std::string& treeName);
+  bool Walk(engine::Vec3 where, double limitSeconds, float arrive);
+  int Cut(const std::string& treeName);
 
   static constexpr double kWalkLimitSeconds = 60;
   static constexpr float kArriveMetres = 0.6f;
@@ -80,6 +98,7 @@ class SimSession {
   std::shared_ptr<const GameAssets> assets_;
   std::unique_ptr<GameHost> host_;
   engine::Engine* engine_ = nullptr;  // the host's
+  std::function<void()> observer_;
   int logSink_ = 0;
   bool automaticAds_ = true;
   bool online_ = true;

@@ -299,10 +299,27 @@ void DonePropertyHandler::UpdateStaticCount() {
   gm->CountEstablishment(propertyCategory);
 }
 
-void DonePropertyHandler::PropertyUpgradeCalled() {
+int DonePropertyHandler::NextUpgradeLevel() const {
   GameManager* gm = GameManager::Instance();
   const int cap = gm ? gm->maxUpgradeLevelNow : currentPropertyLevel;
-  currentPropertyLevel = std::min(currentPropertyLevel + 1, std::max(cap, currentPropertyLevel));
+  return std::min(currentPropertyLevel + 1, std::max(cap, currentPropertyLevel));
+}
+
+int DonePropertyHandler::UpgradesUntilGoalCounts() const {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || NextUpgradeLevel() <= currentPropertyLevel) return 0;
+  const auto& done = gm->currentLevelUpgradedRides;
+  if (std::find(done.begin(), done.end(), prefs::Machine(gameObject().name())) != done.end())
+    return 0;
+  const int steps = std::max(1, gm->gameLevel + 1 - currentPropertyLevel);
+  return currentPropertyLevel + steps <= std::max(gm->maxUpgradeLevelNow, currentPropertyLevel)
+             ? steps
+             : 0;
+}
+
+void DonePropertyHandler::PropertyUpgradeCalled() {
+  GameManager* gm = GameManager::Instance();
+  currentPropertyLevel = NextUpgradeLevel();
   engine().prefs().SetInt(prefs::UpgradationLevel(gameObject().name()), currentPropertyLevel);
   if (!gm || currentPropertyLevel < gm->gameLevel + 1) return;
 

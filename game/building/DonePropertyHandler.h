@@ -76,6 +76,12 @@ class DonePropertyHandler : public engine::Component {
   // lay bricks when `genCashModel`. Other components may run it on themselves.
   engine::Routine ProducingCashCoroutine(bool geneFullProfit, bool genCashModel, float waitTime);
   void PropertyUpgradeCalled();
+  // The level the next upgrade brings, under the game manager's cap (the current level at it).
+  int NextUpgradeLevel() const;
+  // Upgrades from now until one counts towards the current park level's goal (an upgrade counts
+  // once per establishment and level, when it reaches the park level as shown); 0 when none can
+  // (already counted, or the cap is in the way).
+  int UpgradesUntilGoalCounts() const;
   void CashAnimDeducting();
   void RemoveNotificationFromTaskList();
   void RemoveUpgradeNotificationFromTaskList(const std::string& rideName);

@@ -47,15 +47,9 @@ GameObject& Named(NamedObjects& named, const std::string& name) {
 }
 
 EstablishmentCategory CategoryFrom(const std::string& name) {
-  static const std::pair<const char*, EstablishmentCategory> kNames[] = {
-      {"JuniorRide", EstablishmentCategory::JuniorRide},
-      {"FamilyRide", EstablishmentCategory::FamilyRide},
-      {"ThrillerRide", EstablishmentCategory::ThrillerRide},
-      {"Stand", EstablishmentCategory::Stand},
-      {"Cart", EstablishmentCategory::Cart},
-      {"Bistro", EstablishmentCategory::Bistro}};
-  for (const auto& [n, c] : kNames)
-    if (name == n) return c;
+  for (int i = 0; i < kEstablishmentCategoryCount; ++i)
+    if (name == EstablishmentCategoryName(static_cast<EstablishmentCategory>(i)))
+      return static_cast<EstablishmentCategory>(i);
   throw std::runtime_error("park layout: unknown establishment category '" + name + "'");
 }
 

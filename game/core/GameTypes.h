@@ -30,6 +30,14 @@ enum class EstablishmentCategory : int {
   Cart = 4,
   Bistro = 5,
 };
+inline constexpr int kEstablishmentCategoryCount = 6;
+// The category's name as the park layout and the state dump write it.
+inline const char* EstablishmentCategoryName(EstablishmentCategory c) {
+  constexpr const char* kNames[kEstablishmentCategoryCount] = {
+      "JuniorRide", "FamilyRide", "ThrillerRide", "Stand", "Cart", "Bistro"};
+  const int i = static_cast<int>(c);
+  return i >= 0 && i < kEstablishmentCategoryCount ? kNames[i] : "?";
+}
 
 enum class DecorType : int { Lamp = 0, Pot = 1, Bench = 2, Gate = 3, Wall = 4 };
 

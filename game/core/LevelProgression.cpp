@@ -42,37 +42,60 @@ std::string LevelKey() {
 
 }  // namespace
 
-LevelProgression::Goal LevelProgression::Evaluate(int level, const Counts& n,
-                                                  const Records& ru) {
-  auto has = [&](int i) { return static_cast<std::size_t>(i) < ru.size(); };
-  auto cur = [&](int i) { return has(i) ? ru[static_cast<std::size_t>(i)].currentUpgrade : 0; };
-  // Upgrades counted, the record whose maxUpgrade the goal asks for, the establishment rule.
-  int c = 0, asked = level;
-  bool built = false, readable = has(level);
+std::optional<LevelProgression::GoalRule> LevelProgression::RuleOf(int level) {
+  using C = EstablishmentCategory;
   switch (level) {
     case 0:
-      c = cur(0), built = n.junior >= 3;
-      break;
+      return GoalRule{{C::JuniorRide}, 3, {0}, 0};
     case 1:
-      c = cur(0) + cur(1), built = n.stand + n.cart >= 4, readable = has(0) && has(1);
-      break;
+      // The upgrades of level 0 count towards level 1's goal too.
+      return GoalRule{{C::Stand, C::Cart}, 4, {0, 1}, 1};
     case 2:
-      c = cur(2), built = n.family >= 3;
-      break;
+      return GoalRule{{C::FamilyRide}, 3, {2}, 2};
     case 3:
-      c = cur(3), built = n.bistro >= 2;
-      break;
+      return GoalRule{{C::Bistro}, 2, {3}, 3};
     case 4:
-      c = cur(4), built = n.thriller >= 2;
-      break;
+      return GoalRule{{C::ThrillerRide}, 2, {4}, 4};
     case 5:
-      c = cur(5), built = n.stand + n.cart >= 6;
-      break;
+      return GoalRule{{C::Stand, C::Cart}, 6, {5}, 5};
     default:
-      return {};
+      return std::nullopt;
   }
-  const bool met =
-      readable && built && c >= ru[static_cast<std::size_t>(asked)].maxUpgrade;
+}
+
+int LevelProgression::CountOf(const Counts& n, EstablishmentCategory category) {
+  switch (category) {
+    case EstablishmentCategory::JuniorRide:
+      return n.junior;
+    case EstablishmentCategory::FamilyRide:
+      return n.family;
+    case EstablishmentCategory::ThrillerRide:
+      return n.thriller;
+    case EstablishmentCategory::Stand:
+      return n.stand;
+    case EstablishmentCategory::Cart:
+      return n.cart;
+    case EstablishmentCategory::Bistro:
+      return n.bistro;
+  }
+  return 0;
+}
+
+LevelProgression::Goal LevelProgression::Evaluate(int level, const Counts& n,
+                                                  const Records& ru) {
+  const std::optional<GoalRule> rule = RuleOf(level);
+  if (!rule) return {};
+  auto has = [&](int i) { return i >= 0 && static_cast<std::size_t>(i) < ru.size(); };
+  // Upgrades counted, and whether every record the goal reads is there.
+  int c = 0, built = 0;
+  bool readable = has(rule->askedRecord);
+  for (int r : rule->upgradeRecords) {
+    readable = readable && has(r);
+    if (has(r)) c += ru[static_cast<std::size_t>(r)].currentUpgrade;
+  }
+  for (EstablishmentCategory k : rule->categories) built += CountOf(n, k);
+  const bool met = readable && built >= rule->establishments &&
+                   c >= ru[static_cast<std::size_t>(rule->askedRecord)].maxUpgrade;
   return {c, met};
 }
 

@@ -4,10 +4,12 @@
 // GameManager owns it and keeps the named operations, forwarding them here.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Routine.h"
 #include "game/building/RidesUpgradeManager.h"
+#include "game/core/GameTypes.h"
 
 namespace fairground {
 
@@ -26,6 +28,19 @@ class LevelProgression {
     int upgradeCount = 0;  // the upgrades the goal counted
     bool met = false;
   };
+  // What `level` asks for: at least `establishments` built in the named categories (summed),
+  // and the upgrades counted in `upgradeRecords` (summed) reaching the `maxUpgrade` of record
+  // `askedRecord` of the rides-upgrade file. The runner's bot reads it from the dump.
+  struct GoalRule {
+    std::vector<EstablishmentCategory> categories;
+    int establishments = 0;
+    std::vector<int> upgradeRecords;
+    int askedRecord = 0;
+  };
+  // The rule of `level` (0 to 5); nullopt for any other level.
+  static std::optional<GoalRule> RuleOf(int level);
+  // Built establishments of `category` in `counts`.
+  static int CountOf(const Counts& counts, EstablishmentCategory category);
   // The goal of `level` over the counts and the per-level upgrade records. A record the goal
   // needs and the file lacks makes the goal not hold.
   static Goal Evaluate(int level, const Counts& counts, const Records& records);

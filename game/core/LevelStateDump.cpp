@@ -1,7 +1,9 @@
 #include "game/core/LevelStateDump.h"
 
 #include "engine/ui/Text.h"
+#include "game/building/RidesUpgradeManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelProgression.h"
 #include "game/core/TaskList.h"
 #include "game/core/UIManager.h"
 #include "game/ui/LevelUpPanelHandler.h"
@@ -30,6 +32,33 @@ nlohmann::json MarkerOf(const engine::GameObject& slot) {
   return nullptr;
 }
 
+// The current level's goal as level progression reads it: what it asks for and how far it is.
+nlohmann::json GoalState(const GameManager& gm) {
+  const auto rule = LevelProgression::RuleOf(gm.gameLevel);
+  if (!rule) return nullptr;
+  const LevelProgression::Counts counts{gm.juniorCount, gm.familyCount, gm.thrillerCount,
+                                        gm.standCount,  gm.cartCount,   gm.bistroCount};
+  static const LevelProgression::Records kNone;
+  const RidesUpgradeManager* counters = RidesUpgradeManager::Instance();
+  const auto& records = counters ? counters->ridesUpgradee : kNone;
+  nlohmann::json categories = nlohmann::json::array();
+  int built = 0;
+  for (EstablishmentCategory c : rule->categories) {
+    categories.push_back(EstablishmentCategoryName(c));
+    built += LevelProgression::CountOf(counts, c);
+  }
+  const auto asked = static_cast<std::size_t>(rule->askedRecord);
+  const LevelProgression::Goal goal = LevelProgression::Evaluate(gm.gameLevel, counts, records);
+  return {{"categories", std::move(categories)},
+          {"establishments", rule->establishments},
+          {"built", built},
+          {"upgrades", goal.upgradeCount},
+          {"upgradesAsked", asked < records.size() ? nlohmann::json(records[asked].maxUpgrade)
+                                                   : nlohmann::json(nullptr)},
+          {"met", goal.met},
+          {"top", gm.gameLevel >= LevelProgression::kTopLevel}};
+}
+
 }  // namespace
 
 void LevelStateDump::WriteState(engine::Engine&, nlohmann::json& dump) const {
@@ -42,6 +71,7 @@ void LevelStateDump::WriteState(engine::Engine&, nlohmann::json& dump) const {
     for (const auto& area : gm->areas)
       if (area) areas.push_back({{"name", area->name()}, {"active", area->activeInHierarchy()}});
     dump["areas"] = std::move(areas);
+    dump["goal"] = GoalState(*gm);
   }
   if (UIManager* ui = UIManager::Instance()) {
     nlohmann::json slots = nlohmann::json::array();

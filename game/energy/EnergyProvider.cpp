@@ -202,7 +202,7 @@ float EnergyProvider::RefreshFuelTab() {
   const float F = StoredFuel();
   const float fill = fuelCapacity > 0 ? F / fuelCapacity : 0;
   if (fillBar) fillBar->SetFillAmount(fill);
-  totalFuelCostOnPurchase = (fuelCapacity - F) * kCashPerFuelUnit;
+  totalFuelCostOnPurchase = RefillPrice();
   if (UIManager* ui = UIManager::Instance(); ui && ui->refillPercentage)
     ui->refillPercentage->SetText(FormatWhole(fill * 100) + "%");
   if (refillfuelTextOnButton)

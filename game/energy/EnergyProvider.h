@@ -110,6 +110,8 @@ class EnergyProvider : public engine::Component {
 
   // The stored fuel (name + "currentFuel").
   float StoredFuel() const;
+  // What a full refill costs now: the space left in the tank at the price of a unit.
+  float RefillPrice() const { return (fuelCapacity - StoredFuel()) * kCashPerFuelUnit; }
   // The establishment's meshes show the black material.
   bool ShowsBlack() const;
   // The refill loop is running.

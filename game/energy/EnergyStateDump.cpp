@@ -73,7 +73,8 @@ void EnergyStateDump::WriteState(engine::Engine& engine, nlohmann::json& dump) c
           {"capacity", RoundForDump(tank->fuelCapacity)},
           {"outOfFuel", ech && ech->outOfFuel},
           {"fuelEndTimeInSeconds", RoundForDump(tank->fuelEndTimeInSeconds)},
-          {"refilling", tank->refilling()}};
+          {"refilling", tank->refilling()},
+          {"refillCost", RoundForDump(tank->RefillPrice())}};
       entry["black"] = tank->ShowsBlack();
     }
   }

@@ -115,6 +115,9 @@ TEST_F(SimRunner, BadInputStopsBeforeAnythingRunsWithItsLineAndReason) {
       {"--dt", "0"},       {"--dt", "1e-300"},    {"--dt", "1e-12"},   {"--dt", "1.5"},
       {"--seconds", "-1"}, {"--seconds", "1e19"}, {"--scene", "Nope"}, {"--bogus"},
       {"--house-ads", "file:///etc/passwd"}, {"--house-ads"},
+      {"--hash-every", "0"}, {"--hash-every", "2.5"}, {"--autoplay"}, {"--stats"},
+      {"--until-level", "7"}, {"--until-level", "0"}, {"--minutes", "-1"}, {"--ads", "sometimes"},
+      {"--report"},
   };
   for (const auto& a : arguments) {
     RunResult r = Script("", a);
