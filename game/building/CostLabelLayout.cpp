@@ -58,7 +58,8 @@ std::optional<engine::Rect> KeepLabelClear(engine::Rect label, engine::Rect scre
   // Ways out: up, down, left or right of each obstacle it meets, and from there once more past
   // the obstacle that way meets in turn (a label pushed off the avatar onto a task row).
   std::vector<engine::Rect> ways;
-  auto addWays = [&](const engine::Rect& from) {
+  // `from` by value: it may be an element of `ways`, which the pushes below reallocate.
+  auto addWays = [&](const engine::Rect from) {
     for (const engine::Rect& a : avoid) {
       if (!Overlap(from, a)) continue;
       ways.push_back({from.x, a.yMax(), from.width, from.height});
