@@ -1,5 +1,6 @@
 #include "game/GameHost.h"
 
+#include "engine/assets/AssetReader.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/services/PlatformServices.h"
@@ -36,11 +37,16 @@ std::shared_ptr<const GameAssets> WithHouseAdsUrl(std::shared_ptr<const GameAsse
   return changed;
 }
 
+std::shared_ptr<const GameAssets> ReadAssets(GameHostOptions& options) {
+  if (options.assets) return std::move(options.assets);
+  if (options.assetSource.empty()) return GameAssets::Load();
+  return GameAssets::Load(*engine::OpenAssets(options.assetSource));
+}
+
 }  // namespace
 
 GameHost::GameHost(GameHostOptions options)
-    : assets_(WithHouseAdsUrl(options.assets ? std::move(options.assets) : GameAssets::Load(),
-                              options.houseAdsUrl)) {
+    : assets_(WithHouseAdsUrl(ReadAssets(options), options.houseAdsUrl)) {
   engine::EngineOptions e;
   e.dataFolder = options.dataFolder;
   e.seed = options.seed;

@@ -29,8 +29,11 @@ struct GameHostOptions {
   std::uint64_t seed = engine::EngineOptions{}.seed;
   // Not owned; the system clock when null. A runner's clock outlives its restarts.
   engine::WallClock* wallClock = nullptr;
-  // Assets read before (a restart keeps the first read); read afresh when null.
+  // Assets read before (a restart keeps the first read); read afresh when null, from
+  // `assetSource` (a folder or a zip archive such as build/assets.zip), or from the built-in
+  // assets folder when that is empty too.
   std::shared_ptr<const GameAssets> assets;
+  std::filesystem::path assetSource;
   std::unique_ptr<engine::AudioOutput> audio;
   std::unique_ptr<engine::HapticsService> haptics;
   std::unique_ptr<engine::UrlOpener> urls;

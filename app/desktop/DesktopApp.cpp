@@ -258,6 +258,7 @@ int RunDesktop(const DesktopOptions& options) {
   hostOptions.urls = std::make_unique<XdgUrlOpener>();
   hostOptions.audio = SdlAudioOutput::Open();
   hostOptions.houseAdsUrl = options.houseAds;
+  hostOptions.assetSource = options.assets;
   std::unique_ptr<GameHost> host;
   try {
     host = std::make_unique<GameHost>(std::move(hostOptions));

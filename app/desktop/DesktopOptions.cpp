@@ -25,13 +25,14 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 std::string DesktopUsage() {
-  return "usage: fairground [--data-dir DIR] [--size WxH] [--ui-scale S]\n"
+  return "usage: fairground [--data-dir DIR] [--assets PATH] [--size WxH] [--ui-scale S]\n"
          "                  [--frames N] [--screenshot FILE.png] [--stats] [--synthetic N]\n"
          "                  [--house-ads URL] [--open-house-ad] [--scene NAME] [--gles]\n"
          "                  [--press BUTTON@FRAME]...\n"
          "                  [--full-park] [--goto NAME] [--script FILE] [--draw-from N]\n"
          "       fairground sim ...   (the headless runner; see `fairground sim --help`)\n"
          "  --data-dir DIR     keep the park's save here instead of the XDG data folder\n"
+         "  --assets PATH      read the assets from this folder or zip (build/assets.zip)\n"
          "  --size WxH         window size in points (default 540x960)\n"
          "  --ui-scale S       HUD size relative to its fit to the window, 0.5 to 3 (default 1)\n"
          "  --frames N         stop after N frames, stepping the game 1/30 s per frame\n"
@@ -69,6 +70,9 @@ std::variant<DesktopOptions, DesktopArgumentError> ParseDesktopArguments(
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return DesktopArgumentError{"--data-dir needs a folder"};
       o.dataDir = v;
+    } else if (a == "--assets") {
+      if (!value(v) || v.empty()) return DesktopArgumentError{"--assets needs a folder or a .zip"};
+      o.assets = v;
     } else if (a == "--house-ads") {
       if (!value(v) || !engine::ParseHttpUrl(v))
         return DesktopArgumentError{"--house-ads needs an http:// or https:// address"};

@@ -12,6 +12,7 @@ namespace fairground::desktop {
 
 struct DesktopOptions {
   std::optional<std::filesystem::path> dataDir;
+  std::filesystem::path assets;  // a folder or a zip archive; the built-in folder when empty
   std::optional<std::filesystem::path> screenshot;  // PNG written after the last frame
   int frames = 0;                 // 0: play until closed; otherwise stop after this many frames
   int width = 540, height = 960;  // window points; portrait like the phone

@@ -26,7 +26,8 @@ bool ParseU64(const std::string& text, std::uint64_t& out) {
 
 std::string SimUsage() {
   return "usage: fairground sim [--data-dir DIR] [--seed N] [--dt SECONDS] [--seconds N] "
-         "[--scene NAME] [--script FILE|-] [--ui-events] [--house-ads URL] [--hash-every FRAMES]\n"
+         "[--scene NAME] [--script FILE|-] [--ui-events] [--house-ads URL] [--assets PATH]\n"
+         "                      [--hash-every FRAMES]\n"
          "       fairground sim --autoplay [--until-level N] [--minutes M] [--ads never|always] "
          "[--report DIR] [--stats] [--data-dir DIR] [--seed N] [--dt SECONDS] [--hash-every "
          "FRAMES]";
@@ -92,6 +93,10 @@ std::variant<SimOptions, ArgumentError> ParseSimArguments(const std::vector<std:
       o.reportDir = *v;
     } else if (flag == "--stats") {
       o.stats = true;
+    } else if (flag == "--assets") {
+      const std::string* v = value();
+      if (!v || v->empty()) return ArgumentError{"--assets needs a folder or a .zip archive"};
+      o.assets = *v;
     } else if (flag == "--ui-events") {
       o.uiEvents = true;
     } else if (flag == "--scene") {

@@ -37,6 +37,8 @@ struct SimOptions {
   std::optional<std::filesystem::path> reportDir;
   // Memory, object and routine figures every game hour, and the run's speed at the end.
   bool stats = false;
+  // The assets: a folder or a zip archive (build/assets.zip); the built-in folder when empty.
+  std::filesystem::path assets;
 };
 
 inline constexpr double kAutoplayMaxMinutes = 600;

@@ -1,6 +1,7 @@
 #include "app/headless/SimRunner.h"
 
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "app/headless/AutoplayRun.h"
@@ -46,22 +47,29 @@ int RunSim(const SimOptions& options, std::istream& in, std::ostream& out, std::
   engine::Log::SetStderrLevel(engine::LogLevel::Warning);
   bool saveFailed = false;
   int code = 0;
-  {
-    SimSession session(options, dataFolder, out);
-    if (!session.sceneLoaded()) {
-      err << "fairground sim: the scene '" << options.scene << "' cannot be loaded\n";
-      engine::Log::SetFile({});
-      return 2;
-    }
-    if (options.autoplay) {
-      code = RunAutoplay(options, session, err);
-    } else {
-      session.RunFor(options.runSeconds);
-      session.Run(script);
-    }
-    session.Finish();
-    saveFailed = session.saveFailed();
+  std::unique_ptr<SimSession> session;
+  try {
+    session = std::make_unique<SimSession>(options, dataFolder, out);
+  } catch (const std::exception& e) {  // an asset missing or broken: nothing has run yet
+    err << "fairground sim: " << e.what() << "\n";
+    engine::Log::SetFile({});
+    return 1;
   }
+  if (!session->sceneLoaded()) {
+    err << "fairground sim: the scene '" << options.scene << "' cannot be loaded\n";
+    session.reset();
+    engine::Log::SetFile({});
+    return 2;
+  }
+  if (options.autoplay) {
+    code = RunAutoplay(options, *session, err);
+  } else {
+    session->RunFor(options.runSeconds);
+    session->Run(script);
+  }
+  session->Finish();
+  saveFailed = session->saveFailed();
+  session.reset();
   engine::Log::SetFile({});
   // After the final dump, so the dump still says what was and was not saved.
   if (saveFailed) {

@@ -33,7 +33,12 @@ SimSession::SimSession(const SimOptions& options, std::filesystem::path dataFold
     if (level != engine::LogLevel::Error) return;
     Emit({{"event", "log"}, {"level", "error"}, {"message", std::string(message)}});
   });
-  Start();
+  try {
+    Start();
+  } catch (...) {  // a missing or broken asset: the sink must not outlive this session
+    engine::Log::RemoveSink(logSink_);
+    throw;
+  }
 }
 
 SimSession::~SimSession() {
@@ -53,6 +58,7 @@ void SimSession::Start() {
   o.seed = options_.seed;
   o.wallClock = &wallClock_;
   o.assets = assets_;  // a restart reads no asset again
+  o.assetSource = options_.assets;
   o.houseAdsUrl = options_.houseAds;
   host_ = std::make_unique<GameHost>(std::move(o));
   assets_ = host_->assets();

@@ -1,7 +1,5 @@
 #include "game/content/GameAssets.h"
 
-#include <stdexcept>
-
 #include "engine/animation/AnimatorController.h"
 #include "game/building/DecorationUpgradationData.h"
 #include "game/building/UpgradationData.h"
@@ -9,39 +7,48 @@
 
 namespace fairground {
 
-std::shared_ptr<const GameAssets> GameAssets::Load() {
+namespace {
+
+std::shared_ptr<const engine::AnimatorController> LoadController(const engine::AssetReader& reader,
+                                                                 const std::string& file) {
+  auto loaded = engine::ParseAnimatorController(
+      reader.Read(file), std::string(file).append(" in ").append(reader.Describe()));
+  if (!loaded) throw engine::AssetError(loaded.error());
+  return loaded.controller();
+}
+
+}  // namespace
+
+std::shared_ptr<const GameAssets> GameAssets::Load() { return Load(*OpenBuiltInAssets()); }
+
+std::shared_ptr<const GameAssets> GameAssets::Load(const engine::AssetReader& reader) {
+  auto json = [&reader](const std::string& file) { return LoadJsonAsset(reader, file); };
   auto assets = std::make_shared<GameAssets>();
-  assets->game = LoadJsonAsset("game.json");
-  assets->hud = LoadJsonAsset("ui/hud.json");
-  assets->menu = LoadJsonAsset("ui/menu.json");
-  assets->layout = LoadJsonAsset("park/layout.json");
-  assets->trees = LoadJsonAsset("park/trees.json");
-  assets->rewards = LoadJsonAsset("park/rewards.json");
-  assets->rides = LoadJsonAsset("park/rides.json");
-  assets->people = LoadJsonAsset("people/looks.json");
-  assets->player = LoadJsonAsset("player.json");
-  assets->visitors = LoadJsonAsset("park/visitors.json");
+  assets->game = json("game.json");
+  assets->hud = json("ui/hud.json");
+  assets->menu = json("ui/menu.json");
+  assets->layout = json("park/layout.json");
+  assets->trees = json("park/trees.json");
+  assets->rewards = json("park/rewards.json");
+  assets->rides = json("park/rides.json");
+  assets->people = json("people/looks.json");
+  assets->player = json("player.json");
+  assets->visitors = json("park/visitors.json");
   assets->upgrades = std::make_shared<const UpgradationDataObject>(
-      UpgradationDataObject::FromJson(LoadJsonAsset("economy/upgrades.json")));
+      UpgradationDataObject::FromJson(json("economy/upgrades.json")));
   assets->decorations = std::make_shared<const DecorationUpgradationData>(
-      DecorationUpgradationData::FromJson(LoadJsonAsset("economy/decorations.json")));
-  assets->fuel = LoadJsonAsset("economy/fuel.json");
-  assets->effects = LoadJsonAsset("effects.json");
-  auto loaded = engine::LoadAnimatorController(AssetPath("animation/avatar.json"));
-  if (!loaded) throw std::runtime_error(loaded.error());
-  assets->avatarController = loaded.controller();
-  auto visitor = engine::LoadAnimatorController(AssetPath("animation/visitor.json"));
-  if (!visitor) throw std::runtime_error(visitor.error());
-  assets->visitorController = visitor.controller();
+      DecorationUpgradationData::FromJson(json("economy/decorations.json")));
+  assets->fuel = json("economy/fuel.json");
+  assets->effects = json("effects.json");
+  assets->avatarController = LoadController(reader, "animation/avatar.json");
+  assets->visitorController = LoadController(reader, "animation/visitor.json");
   for (const char* ride : {"swing", "drop", "spin"}) {
     std::string file = "animation/rides/";
     file.append(ride).append(".json");
-    auto rideLoaded = engine::LoadAnimatorController(AssetPath(file));
-    if (!rideLoaded) throw std::runtime_error(rideLoaded.error());
-    assets->rideControllers[ride] = rideLoaded.controller();
+    assets->rideControllers[ride] = LoadController(reader, file);
   }
-  assets->sounds = SoundBank::FromJson(LoadJsonAsset("audio/sounds.json"));
-  assets->meshes = MeshLibrary::LoadAssets();
+  assets->sounds = SoundBank::FromJson(json("audio/sounds.json"));
+  assets->meshes = MeshLibrary::LoadAssets(reader);
   return assets;
 }
 

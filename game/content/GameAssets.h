@@ -13,7 +13,8 @@
 
 namespace engine {
 class AnimatorController;
-}
+class AssetReader;
+}  // namespace engine
 
 namespace fairground {
 
@@ -42,7 +43,10 @@ struct GameAssets {
   SoundBank sounds;                                                    // audio/sounds.json
   MeshLibrary meshes;                                                  // meshes/*.json
 
-  // Reads every asset; throws std::runtime_error naming the file that is missing or wrong.
+  // Reads every asset through `reader`; throws engine::AssetError (a std::runtime_error) naming
+  // the file that is missing or wrong.
+  static std::shared_ptr<const GameAssets> Load(const engine::AssetReader& reader);
+  // The same from the built-in assets folder.
   static std::shared_ptr<const GameAssets> Load();
 };
 

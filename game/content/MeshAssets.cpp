@@ -241,9 +241,11 @@ void MeshLibrary::AddFile(std::string_view text, const std::string& file) {
   }
 }
 
-MeshLibrary MeshLibrary::LoadAssets() {
+MeshLibrary MeshLibrary::LoadAssets() { return LoadAssets(*OpenBuiltInAssets()); }
+
+MeshLibrary MeshLibrary::LoadAssets(const engine::AssetReader& assets) {
   MeshLibrary library;
-  const std::optional<std::string> index = LoadTextAsset(kIndexFile);
+  const std::optional<std::string> index = LoadTextAsset(assets, kIndexFile);
   json files;
   if (index) files = json::parse(*index, nullptr, false);
   if (!index || files.is_discarded() || !files.is_object() || !files.contains("files") ||
@@ -257,7 +259,7 @@ MeshLibrary MeshLibrary::LoadAssets() {
       continue;
     }
     const std::string file = "meshes/" + f.get<std::string>();
-    if (auto text = LoadTextAsset(file))
+    if (auto text = LoadTextAsset(assets, file))
       library.AddFile(*text, file);
     else
       library.Error(file + ": is missing");

@@ -15,6 +15,10 @@
 
 #include "engine/render/Mesh.h"
 
+namespace engine {
+class AssetReader;
+}
+
 namespace fairground {
 
 struct MeshFileResult {
@@ -33,7 +37,8 @@ std::shared_ptr<const engine::Mesh> FallbackMesh(const std::string& name);
 class MeshLibrary {
  public:
   // Reads meshes/index.json under the assets and every file it lists. Never throws: each fault is
-  // in errors() and in the engine log.
+  // in errors() and in the engine log. Without a reader, from the built-in assets folder.
+  static MeshLibrary LoadAssets(const engine::AssetReader& assets);
   static MeshLibrary LoadAssets();
   // The same from texts already read, by file name (tests).
   void AddFile(std::string_view text, const std::string& file);

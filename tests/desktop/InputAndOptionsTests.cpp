@@ -166,6 +166,9 @@ TEST(DesktopOptions, ParsesTheCommandLine) {
   EXPECT_EQ(view.gotoObject, "Pirate Ship Site");
   EXPECT_EQ(view.scene, "Game") << "a view of the park opens on it";
   EXPECT_FALSE(ok({}).fullPark);
+
+  EXPECT_TRUE(plain.assets.empty()) << "the built-in folder unless told";
+  EXPECT_EQ(ok({"--assets", "build/assets.zip"}).assets, "build/assets.zip");
 }
 
 TEST(DesktopOptions, RefusesBadArgumentsWithAReason) {
@@ -177,6 +180,7 @@ TEST(DesktopOptions, RefusesBadArgumentsWithAReason) {
       {"--scene"},           {"--scene", "Menu"},     {"--press", "Play"},
       {"--press", "@3"},     {"--press", "Play@-1"}, {"--goto"}, {"--script"},
       {"--draw-from", "-2"},
+      {"--assets"},
   };
   for (const auto& args : bad) {
     auto r = ParseDesktopArguments(args);

@@ -117,13 +117,19 @@ TEST_F(SimRunner, BadInputStopsBeforeAnythingRunsWithItsLineAndReason) {
       {"--house-ads", "file:///etc/passwd"}, {"--house-ads"},
       {"--hash-every", "0"}, {"--hash-every", "2.5"}, {"--autoplay"}, {"--stats"},
       {"--until-level", "7"}, {"--until-level", "0"}, {"--minutes", "-1"}, {"--ads", "sometimes"},
-      {"--report"},
+      {"--report"}, {"--assets"},
   };
   for (const auto& a : arguments) {
     RunResult r = Script("", a);
     EXPECT_EQ(r.code, 2) << a[0];
     EXPECT_NE(r.err.find(a[0]), std::string::npos) << r.err;
   }
+  // Assets that are not there stop the start with their name, before any file is made.
+  const RunResult noAssets = Script("", {"--assets", (dir_ / "absent.zip").string()});
+  EXPECT_EQ(noAssets.code, 1);
+  EXPECT_NE(noAssets.err.find("assets '" + (dir_ / "absent.zip").string() + "' not found"),
+            std::string::npos)
+      << noAssets.err;
   EXPECT_FALSE(std::filesystem::exists(dir_ / "prefs.sqlite"));
 }
 
