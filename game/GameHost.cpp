@@ -3,7 +3,9 @@
 #include "engine/assets/AssetReader.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/log/Log.h"
 #include "engine/services/PlatformServices.h"
+#include "engine/storage/Preferences.h"
 #include "game/ads/AdsStateDump.h"
 #include "game/ads/HouseAdStateDump.h"
 #include "game/building/BuildingStateDump.h"
@@ -85,6 +87,23 @@ bool GameHost::LoadScene(std::string_view name) { return engine_->LoadScene(name
 
 void GameHost::Quit() {
   if (!engine_->quitRequested()) engine_->Quit();
+}
+
+void GameHost::EnterBackground() {
+  if (engine_->appPaused()) return;
+  engine_->PauseApp(true);  // the saving first: the system may end the app any time after
+  engine_->GetSystem<engine::PlatformServices>().ReportAppState(engine::AppState::Background);
+}
+
+void GameHost::EnterForeground() {
+  if (!engine_->appPaused()) return;
+  engine_->PauseApp(false);
+  engine_->GetSystem<engine::PlatformServices>().ReportAppState(engine::AppState::Foreground);
+}
+
+void GameHost::LowMemory() {
+  engine::Log::Warning("the system is short of memory: the park's state is flushed to the disk");
+  engine_->prefs().Flush();
 }
 
 }  // namespace fairground

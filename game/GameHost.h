@@ -58,6 +58,19 @@ class GameHost {
   // The way out of the app: OnApplicationQuit everywhere, once however often it is called.
   void Quit();
 
+  // The app went to the background (a phone's home button or a call; the desktop window
+  // minimised or out of focus): every component hears OnApplicationPause(true) and writes what it
+  // writes at quit (the establishments' quit times), the preferences store is flushed to the disk,
+  // then the ad manager hears of it. The front end stops stepping until EnterForeground: the
+  // park's clocks stand still, while the wall clock moves on. Once each way, however often told.
+  void EnterBackground();
+  // Back again: OnApplicationPause(false), then the ad manager hears of it (it shows an app-open
+  // advert that is still fresh by the wall clock).
+  void EnterForeground();
+  bool inBackground() const { return engine_->appPaused(); }
+  // The system is short of memory and may end the app: the store is flushed to the disk.
+  void LowMemory();
+
   // The game's state as its subsystems describe it (docs/sim.md lists every field).
   nlohmann::json DumpState(const std::string& label) { return dump_.Write(*engine_, label); }
 

@@ -155,6 +155,11 @@ void SimSession::RunFor(double seconds) {
 }
 
 void SimSession::RunFrames(std::int64_t frames) {
+  if (host_->inBackground()) {
+    // The frame loop stands still in the background; only the wall clock moves on.
+    wallClock_.Advance(static_cast<double>(frames) * options_.frameSeconds);
+    return;
+  }
   for (std::int64_t i = 0; i < frames && !quit_; ++i) {
     StepFrame();
     if (engine_->quitRequested()) quit_ = true;
@@ -308,6 +313,9 @@ bool SimSession::Run(const Script& script) {
 void SimSession::Apply(const ScriptLine& l) {
   const auto& a = l.args;
   auto& services = engine_->GetSystem<engine::PlatformServices>();
+  // Nobody's hands are on the park while the app is away, and no frame would move them.
+  if (host_->inBackground() && (l.action == "walk" || l.action == "cut" || l.action == "press"))
+    return Refuse(l, "the app is in the background");
   if (l.action == "wait") {
     RunFor(*ParseSeconds(a[0]));
   } else if (l.action == "frames") {
@@ -324,8 +332,8 @@ void SimSession::Apply(const ScriptLine& l) {
         static_cast<float>(*ParseNumberIn(a[0], 0, EconomyManager::kMaxBalance)));
     economy->CalculateCashValueToShow();
   } else if (l.action == "app") {
-    services.ReportAppState(a[0] == "foreground" ? engine::AppState::Foreground
-                                                 : engine::AppState::Background);
+    if (a[0] == "background") host_->EnterBackground();
+    if (a[0] == "foreground") host_->EnterForeground();
   } else if (l.action == "net") {
     online_ = a[0] == "online";
     if (auto* reach = services.switchableReachability()) reach->SetOnline(online_);

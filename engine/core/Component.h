@@ -48,6 +48,9 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
+  // The app went to the background (true) or came back (false). A phone may end an app in the
+  // background without OnApplicationQuit, so what a component writes at quit it writes here too.
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
   // Physics reports; `other` is the collider on the other object.
   virtual void OnTriggerEnter(Collider& /*other*/) {}

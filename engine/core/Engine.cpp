@@ -414,7 +414,7 @@ void Engine::Step(double unscaledSeconds) {
   if (pendingLoad_) DoLoadScene(*pendingLoad_);
 }
 
-void Engine::Quit() {
+std::vector<Ref<Component>> Engine::AwokenActiveComponents() const {
   std::vector<Component*> all;
   ForEachLive([&](GameObject& o) {
     if (o.activeInHierarchy())
@@ -422,10 +422,22 @@ void Engine::Quit() {
         if (c->awoken_ && !c->dead_) all.push_back(c.get());
     return false;
   });
-  std::vector<Ref<Component>> refs(all.begin(), all.end());
-  for (auto& r : refs)
+  return std::vector<Ref<Component>>(all.begin(), all.end());
+}
+
+void Engine::Quit() {
+  for (auto& r : AwokenActiveComponents())
     if (r) r->OnApplicationQuit();
   quitRequested_ = true;
+}
+
+void Engine::PauseApp(bool paused) {
+  if (paused == appPaused_) return;
+  appPaused_ = paused;
+  for (auto& r : AwokenActiveComponents())
+    if (r) r->OnApplicationPause(paused);
+  // A phone may end the app from here on without a word: what was written must be on the disk.
+  if (paused) prefs_->Flush();
 }
 
 // ---------------------------------------------------------------- destruction

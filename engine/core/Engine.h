@@ -97,6 +97,11 @@ class Engine {
   // Runs OnApplicationQuit everywhere and marks the app as quitting.
   void Quit();
   bool quitRequested() const { return quitRequested_; }
+  // The app went to the background (true) or came back (false): OnApplicationPause everywhere,
+  // once per change; going away also flushes the preferences store to the disk. The front end
+  // stops stepping while paused: frame time does not move in the background.
+  void PauseApp(bool paused);
+  bool appPaused() const { return appPaused_; }
   bool inFrame() const { return inFrame_; }
 
   Clock& clock() { return clock_; }
@@ -151,6 +156,9 @@ class Engine {
   bool loading() const { return loadingDepth_ > 0; }
   template <class Fn>
   void ForEachLive(Fn&& fn) const;
+  // Every awoken, live component on an object active in the scene, held weakly: a callback may
+  // destroy others.
+  std::vector<Ref<Component>> AwokenActiveComponents() const;
 
   EngineOptions options_;
   Clock clock_;
@@ -195,6 +203,7 @@ class Engine {
   bool cloning_ = false;
   bool inFrame_ = false;
   bool quitRequested_ = false;
+  bool appPaused_ = false;
   Engine* previous_ = nullptr;
 };
 

@@ -420,6 +420,31 @@ void Preferences::Close() {
 
 bool Preferences::IsOpen() const { return impl_->store.db != nullptr; }
 
+bool Preferences::Flush() {
+  sqlite3* db = impl_->store.db.get();
+  if (db == nullptr) {
+    return false;
+  }
+  if (impl_->writeFailing) {
+    impl_->Written(true, "", "");  // tries the unsaved keys again, and says so when they go
+  }
+  if (!impl_->unsaved.empty()) {
+    return false;
+  }
+  const int rc =
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = "preferences: cannot flush ";
+    message.append(impl_->file.string())
+        .append(" to the disk: ")
+        .append(sqlite3_errmsg(db))
+        .append(" (the settings are written; a power cut may lose the last ones)");
+    Log::Error(message);
+    return false;
+  }
+  return true;
+}
+
 void Preferences::SetInt(std::string_view key, int value) { impl_->Store(key, value); }
 
 void Preferences::SetFloat(std::string_view key, float value) { impl_->Store(key, value); }

@@ -66,6 +66,13 @@ class Preferences {
   std::string GetString(std::string_view key, std::string def = "") const;
   bool HasKey(std::string_view key) const;
 
+  // Pushes everything to the disk now, for an app about to be suspended or ended without a word:
+  // writes that failed are tried again, and the write-ahead log is checkpointed into the file
+  // with an fsync, so the settings survive a power cut too (the everyday writes survive a crash
+  // only). A few ms on flash; not for every frame. False (logged) when something did not reach
+  // the file, or no file is open.
+  bool Flush();
+
   void DeleteKey(std::string_view key);
   void DeleteAll();
 

@@ -352,6 +352,10 @@ void DonePropertyHandler::OnApplicationQuit() {
   engine().prefs().SetString(prefForDateTime, GetStringTime());
 }
 
+void DonePropertyHandler::OnApplicationPause(bool paused) {
+  if (paused) OnApplicationQuit();
+}
+
 engine::Routine DonePropertyHandler::ShowInterstitialAds() {
   GameManager* gm = GameManager::Instance();
   if (!gm || gm->timeRemaining > 80) co_return;

@@ -71,6 +71,8 @@ class DonePropertyHandler : public engine::Component {
   void OnEnable() override;
   void Update() override;
   void OnApplicationQuit() override;
+  // Going to the background writes the quit state too: a phone may end the app from there.
+  void OnApplicationPause(bool paused) override;
 
   // One production run: accrue takings after `waitTime`, optionally the full-tank bonus, and
   // lay bricks when `genCashModel`. Other components may run it on themselves.

@@ -28,6 +28,9 @@ class Recorder : public Component {
   void OnDisable() override { journal_->Add(label_, "OnDisable"); }
   void OnDestroy() override { journal_->Add(label_, "OnDestroy"); }
   void OnApplicationQuit() override { journal_->Add(label_, "OnApplicationQuit"); }
+  void OnApplicationPause(bool paused) override {
+    journal_->Add(label_, paused ? "Paused" : "Resumed");
+  }
 
  private:
   Journal* journal_;
@@ -112,6 +115,27 @@ TEST(Lifecycle, CallbackOrderAcrossCreationActivationDestructionAndCopies) {
   engine.Quit();
   EXPECT_EQ(j.Take(), (std::vector<std::string>{"t.OnApplicationQuit"}));
   EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST(Lifecycle, TheBackgroundAndTheReturnAreToldOnceEachToActiveComponents) {
+  Journal j;
+  Engine engine;
+  engine.CreateObject("a").AddComponent<Recorder>(&j, "a");
+  GameObject& away = engine.CreateObject("b");
+  away.SetActive(false);
+  away.AddComponent<Recorder>(&j, "b");
+  engine.Step(kFrame);
+  j.Take();
+  // Told twice, as a phone's will- and did-enter-background are: the components hear it once.
+  engine.PauseApp(true);
+  engine.PauseApp(true);
+  EXPECT_TRUE(engine.appPaused());
+  EXPECT_EQ(j.Take(), (std::vector<std::string>{"a.Paused"}));
+  engine.PauseApp(false);
+  engine.PauseApp(false);
+  EXPECT_FALSE(engine.appPaused());
+  EXPECT_EQ(j.Take(), (std::vector<std::string>{"a.Resumed"}));
+  EXPECT_FALSE(engine.quitRequested());
 }
 
 TEST(Lifecycle, ComponentAddedDuringAPassStartsOnTheNextFrame) {

@@ -149,6 +149,36 @@ TEST(PreferencesTest, ValuesSurviveCloseAndReopen) {
   EXPECT_TRUE(prefs.All().empty());
 }
 
+TEST(PreferencesTest, FlushPutsEverySettingIntoTheMainFile) {
+  // The everyday writes sit in the write-ahead log, which survives a crash but not a power cut;
+  // Flush, on the way to the background, puts them into the main file. A copy of the main file
+  // alone shows which settings it holds.
+  TempDir dir;
+  const fs::path file = dir.path() / Preferences::kDefaultFileName;
+  auto mainFileAlone = [&](const std::string& key) {
+    const fs::path copy = dir.path() / "copy" / Preferences::kDefaultFileName;
+    fs::remove_all(copy.parent_path());
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(file, copy);
+    Preferences read;
+    EXPECT_TRUE(read.Open(copy));
+    return read.HasKey(key);
+  };
+  Preferences prefs;
+  ASSERT_TRUE(prefs.Open(file));
+  prefs.SetInt("level", 2);
+  ASSERT_TRUE(prefs.Flush());
+  ASSERT_TRUE(mainFileAlone("level"));
+  prefs.SetInt("balance", 1250);
+  EXPECT_FALSE(mainFileAlone("balance")) << "not yet: it is in the log";
+  EXPECT_TRUE(prefs.Flush());
+  EXPECT_TRUE(mainFileAlone("balance"));
+
+  Preferences inMemory;
+  inMemory.SetInt("balance", 1);
+  EXPECT_FALSE(inMemory.Flush()) << "nothing reaches a disk without a file";
+}
+
 struct Damage {
   const char* name;
   void (*apply)(const fs::path& file);

@@ -19,6 +19,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/storage/FileIO.h"
 #include "engine/storage/Preferences.h"
+#include "game/building/QuitTimeText.h"
 
 using namespace fairground::sim;
 
@@ -424,6 +425,33 @@ TEST_F(SimRunner, AReturningPlayerGetsTheBonusAfterFiveMinutesAway) {
     else
       EXPECT_EQ(produced, 0.0);
   }
+}
+
+TEST_F(SimRunner, InTheBackgroundTheFramesStandStillWhileTheWallClockMovesOn) {
+  RunResult r = Script(
+      "cash 1000\nwait 3\nwalk Round Rockets Site\nwait 6\ndump before\n"
+      "app background\napp background\nwait 3600\nwalk Joystick Arcade Site\ndump away\n"
+      "app foreground\nwait 1\napp background\ndump again\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto before = r.Where("dump", "before").at(0), away = r.Where("dump", "away").at(0),
+             again = r.Where("dump", "again").at(0);
+  EXPECT_EQ(away["frame"], before["frame"]) << "no frame ran while away";
+  EXPECT_EQ(again["frame"].get<int>(), away["frame"].get<int>() + 60);
+  EXPECT_EQ(away["preferences"]["Round RocketsMachine"], 2) << "written on the way out";
+  const auto refused = r.Where("event", "script");
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0]["ignored"], "walk");
+  EXPECT_EQ(refused[0]["reason"], "the app is in the background");
+  // Each trip away writes the quit time again: the two lie the hour away and a second apart.
+  auto quitTime = [](const nlohmann::json& dump) {
+    return fairground::ParseQuitTime(dump["preferences"]["Round RocketsTime"].get<std::string>());
+  };
+  const auto first = quitTime(away), second = quitTime(again);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(*second - *first).count(), 3601);
+  int backgrounds = 0;
+  for (const auto& l : r.Where("event", "ad")) backgrounds += l["what"] == "app background";
+  EXPECT_EQ(backgrounds, 2) << "told twice the first time, heard once";
 }
 
 TEST_F(SimRunner, WalkGoesRoundAFenceThatCupsTheWayAndThroughAGrove) {
