@@ -50,6 +50,8 @@ std::unique_ptr<AssetReader> OpenAssets(const std::filesystem::path& location) {
                          .append(location.string())
                          .append("' not found (a folder or a .zip archive)"));
   if (std::filesystem::is_directory(status)) return std::make_unique<FolderAssetReader>(location);
+  // An Android package keeps the files of its assets folder under "assets/".
+  if (location.extension() == ".apk") return std::make_unique<ZipAssetReader>(location, "assets/");
   return std::make_unique<ZipAssetReader>(location);
 }
 

@@ -41,8 +41,9 @@ class AssetReader {
   virtual bool ContainsChecked(const std::string& path) const = 0;
 };
 
-// The assets at `location`: a folder, or a zip archive (any other regular file is opened as
-// one). Throws AssetError when it is missing or not a readable archive.
+// The assets at `location`: a folder, an Android package (.apk: its "assets/" entries), or a zip
+// archive (any other regular file is opened as one). Throws AssetError when it is missing or not a
+// readable archive.
 std::unique_ptr<AssetReader> OpenAssets(const std::filesystem::path& location);
 
 }  // namespace engine

@@ -19,8 +19,8 @@ struct EntryCloser {
 
 }  // namespace
 
-ZipAssetReader::ZipAssetReader(const std::filesystem::path& archive)
-    : archive_(archive), zip_(std::make_unique<Archive>()) {
+ZipAssetReader::ZipAssetReader(const std::filesystem::path& archive, std::string entryPrefix)
+    : archive_(archive), prefix_(std::move(entryPrefix)), zip_(std::make_unique<Archive>()) {
   int code = 0;
   zip_->zip = zip_open(archive.c_str(), ZIP_RDONLY, &code);
   if (!zip_->zip) {
@@ -37,13 +37,20 @@ ZipAssetReader::ZipAssetReader(const std::filesystem::path& archive)
 
 ZipAssetReader::~ZipAssetReader() = default;
 
+std::string ZipAssetReader::Describe() const {
+  std::string where = "archive ";
+  where.append(archive_.string());
+  if (!prefix_.empty()) where.append(" (under ").append(prefix_).append(")");
+  return where;
+}
+
 bool ZipAssetReader::ContainsChecked(const std::string& path) const {
-  return zip_name_locate(zip_->zip, path.c_str(), ZIP_FL_ENC_RAW) >= 0;
+  return zip_name_locate(zip_->zip, (prefix_ + path).c_str(), ZIP_FL_ENC_RAW) >= 0;
 }
 
 bool ZipAssetReader::ReadChecked(const std::string& path, std::string& bytes,
                                  std::string& error) const {
-  const zip_int64_t index = zip_name_locate(zip_->zip, path.c_str(), ZIP_FL_ENC_RAW);
+  const zip_int64_t index = zip_name_locate(zip_->zip, (prefix_ + path).c_str(), ZIP_FL_ENC_RAW);
   if (index < 0) return false;
   zip_stat_t stat;
   zip_stat_init(&stat);

@@ -101,10 +101,19 @@ TEST_F(AssetFixture, AFolderAndAnArchiveAnswerEveryPathAlike) {
   auto packed = files_;
   packed["../secret.json"] = "{\"outside\": true}";
   Pack(zip_, packed);
+  // An Android package: the assets folder under "assets/", beside the package's own files.
+  std::map<std::string, std::string> apk{{"AndroidManifest.xml", "<manifest/>"},
+                                         {"assets/../secret.json", "{}"}};
+  for (const auto& [name, bytes] : files_) apk["assets/" + name] = bytes;
+  Pack(dir_ / "fairground.apk", apk);
   const std::unique_ptr<AssetReader> readers[] = {engine::OpenAssets(dir_ / "assets"),
-                                                  engine::OpenAssets(zip_)};
+                                                  engine::OpenAssets(zip_),
+                                                  engine::OpenAssets(dir_ / "fairground.apk")};
   EXPECT_EQ(readers[0]->Describe(), "folder " + (dir_ / "assets").string());
   EXPECT_EQ(readers[1]->Describe(), "archive " + zip_.string());
+  EXPECT_EQ(readers[2]->Describe(),
+            "archive " + (dir_ / "fairground.apk").string() + " (under assets/)");
+  EXPECT_FALSE(readers[2]->Contains("AndroidManifest.xml")) << "only the assets folder is seen";
 
   for (const auto& reader : readers) {
     SCOPED_TRACE(reader->Describe());
