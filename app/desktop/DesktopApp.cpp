@@ -12,21 +12,24 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "app/desktop/AppLifecycle.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopScript.h"
 #include "app/desktop/EffectBatcher.h"
 #include "app/desktop/EffectsPass.h"
+#include "app/desktop/EventPump.h"
+#include "app/desktop/FramePacer.h"
 #include "app/desktop/Gamepads.h"
 #include "app/desktop/GlRenderer.h"
 #include "app/desktop/PictureTextures.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlAudioOutput.h"
 #include "app/desktop/SdlHaptics.h"
+#include "app/desktop/SdlSettings.h"
 #include "app/desktop/ShowcasePark.h"
 #include "app/desktop/SyntheticPark.h"
 #include "app/desktop/UiPainter.h"
@@ -181,7 +184,7 @@ int RunDesktop(const DesktopOptions& options) {
     ~LogFileCloser() { engine::Log::SetFile({}); }
   } closeLogAtExit;
 
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // mouse stays mouse; touches arrive as touches
+  SetSdlHints();
   SdlWindow sdl;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "fairground: cannot start SDL video: " << SDL_GetError() << "\n";
@@ -218,8 +221,12 @@ int RunDesktop(const DesktopOptions& options) {
   std::string glName = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (glName.rfind("OpenGL", 0) != 0) glName.insert(0, "OpenGL ");
   engine::Log::Info("display: " + glName + ", " + std::to_string(depthBits) + "-bit depth");
-  // Play at the display's rate; unattended runs go as fast as they can.
-  if (options.unattended() || SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+  // Play at the display's rate; unattended runs go as fast as they can. Without vsync a played
+  // game still keeps to the display's rate instead of spinning a core.
+  const bool vsync = !options.unattended() && SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsync) SDL_GL_SetSwapInterval(0);
+  std::optional<FramePacer> pacer;
+  if (!vsync && !options.unattended()) pacer.emplace(DisplayRefreshRate(sdl.window));
 
   ImGuiSession imgui;
   IMGUI_CHECKVERSION();
@@ -284,7 +291,9 @@ int RunDesktop(const DesktopOptions& options) {
   ShadowFitSettings shadowSettings;
   shadowSettings.resolution = renderer->shadowResolution();
   Surface surface;
-  AppLifecycle lifecycle;
+  // Minimised, out of focus or sent away by the phone, the app is in the background: the park is
+  // saved and paused, and the ad manager hears of it.
+  EventPump pump(*host);
   // The HUD's size: the canvases lay themselves out and catch touches at it, the painter draws it.
   auto setUiScale = [&](float scale) {
     surface.uiScale = scale;
@@ -301,8 +310,8 @@ int RunDesktop(const DesktopOptions& options) {
   bool openHouseAd = options.openHouseAd;
   Showcase showcase(options.fullPark, options.gotoObject);
   for (int frameIndex = 0; running; ++frameIndex) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    // In the background the pump sleeps until the app is back: nothing is stepped or drawn.
+    const bool cameBack = pump.Pump([&](const SDL_Event& e) {
       ImGui_ImplSDL2_ProcessEvent(&e);
       if (e.type == SDL_QUIT ||
           (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
@@ -324,11 +333,10 @@ int RunDesktop(const DesktopOptions& options) {
         else if (ctrl && k == SDLK_0)
           setUiScale(1);
       }
-      // Minimised or out of focus, the app is in the background: the ad manager hears of it.
-      if (auto state = lifecycle.OnEvent(e))
-        engine->GetSystem<engine::PlatformServices>().ReportAppState(*state);
       input.HandleEvent(e, surface, io.WantCaptureMouse);
-    }
+    });
+    if (!running) break;
+    if (cameBack) last = SDL_GetPerformanceCounter();  // the time away is not one long frame
 
     const Uint64 start = SDL_GetPerformanceCounter();
     const double intervalMs = static_cast<double>(start - last) / ticksPerMs;
@@ -416,6 +424,11 @@ int RunDesktop(const DesktopOptions& options) {
       running = false;
     }
     SDL_GL_SwapWindow(sdl.window);
+    if (pacer) {
+      const auto seconds = [&](Uint64 t) { return static_cast<double>(t) / ticksPerMs / 1000; };
+      SDL_Delay(static_cast<Uint32>(
+          pacer->SleepMs(seconds(start), seconds(SDL_GetPerformanceCounter()))));
+    }
   }
 
   host->Quit();

@@ -39,6 +39,10 @@ void DesktopInput::CancelPresses() {
 void DesktopInput::HandleEvent(const SDL_Event& e, const Surface& surface, bool uiHasPointer) {
   const engine::Vec2 screen = surface.uiScreenSize();
   switch (e.type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+      // A phone may send the app away with no focus event first: a held finger lets go.
+      CancelPresses();
+      return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         focused_ = false;
