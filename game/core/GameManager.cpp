@@ -121,6 +121,10 @@ engine::Routine GameManager::InitiatingThingsTimer() {
   allInitiated = false;
   co_await engine::Wait(3);
   allInitiated = true;
+  // The first rebuild comes one frame in, before the park has climbed back to its stored level
+  // (and a level reached silently inside a window has no rebuild of its own): the tasks of the
+  // level the park stands at now.
+  if (tasks_->builtForLevel() != gameLevel) StartCoroutine(ManageNotificationsTaskListOnLevelUp(0));
   if (auto* refs = ReferenceManager::Instance()) SetActive(refs->Sounds, true);
 }
 

@@ -106,6 +106,7 @@ engine::Routine TaskList::ManageNotificationsTaskListOnLevelUp(int waitTime) {
   // The create tasks of each level; from level 2 on the upgrade arrays name the same
   // establishments.
   const int level = gm_.gameLevel;
+  builtForLevel_ = level;
   if (level >= 0 && level <= 5) {
     if (level >= 1) AddAllUpgradeAbleRidesInTaskListAtLevelUp();
     AddCreateTasks(level == 0 || level == 1 || level == 5 ? gm_.CreationRides(level)

@@ -36,6 +36,9 @@ class TaskList {
   // An establishment that runs on power rather than fuel.
   static bool CheckSubString(const std::string& str);
 
+  // The park level the last rebuild was made for, -1 before the first.
+  int builtForLevel() const { return builtForLevel_; }
+
   // Removes the first task of `kind` for `data`; true when there was one.
   bool RemoveTask(int kind, const std::string& data);
   // Removes the first side-list entry for `data` (a refilled tank).
@@ -50,6 +53,7 @@ class TaskList {
   void FillSlots();
 
   GameManager& gm_;
+  int builtForLevel_ = -1;
 };
 
 }  // namespace fairground

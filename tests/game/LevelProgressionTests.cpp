@@ -230,6 +230,35 @@ TEST_F(LevelTest, TheLevelUpSpeedsUpTheAvatarThatIsPlaying) {
   EXPECT_FLOAT_EQ(male.runSpeed, male.levelTwoRunSpeed);
 }
 
+TEST_F(LevelTest, ARestartShowsTheTasksOfTheLevelItClimbsBackTo) {
+  Boot();
+  Settle();
+  for (const char* est : kJunior) Build(est);
+  ExpectLevelUpTo(1);
+  for (const char* est : kStandsAndCarts) Build(est);
+  UpgradeTo("Joystick Arcade", 2);
+  UpgradeTo("Round Rockets", 2);
+  ExpectLevelUpTo(2);
+
+  Restart();
+  ASSERT_TRUE(RunUntil(300, [&] { return gm().gameLevel == 2 && gm().allInitiated; }));
+  RunFor(3.5);  // the rebuild and its display
+  const auto& tasks = gm().notificationsTaskList;
+  auto has = [&](int id, const std::string& data) {
+    return std::count_if(tasks.begin(), tasks.end(), [&](const Notifications& n) {
+             return n.id == id && n.data == data;
+           }) == 1;
+  };
+  // Level 3's new rides to create, and the built rides still below its target to upgrade.
+  for (const char* est : kFamily) EXPECT_TRUE(has(1, est)) << est;
+  EXPECT_TRUE(has(2, "Joystick Arcade"));
+  EXPECT_TRUE(has(2, "Merry Go Round"));
+  for (const char* est : kJunior) EXPECT_FALSE(has(1, est)) << est << " is built";
+  const auto slots = SlotTexts();
+  ASSERT_FALSE(slots.empty());
+  EXPECT_EQ(slots.front().rfind("Create ", 0), 0u) << slots.front();
+}
+
 TEST_F(LevelTest, ARestartClimbsBackSilentlyWithItsSitesAndSatisfaction) {
   Boot();
   Settle();
