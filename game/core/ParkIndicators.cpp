@@ -18,6 +18,14 @@ void SetSatisfaction(const std::string& text) {
   if (auto* ui = UIManager::Instance(); ui && ui->satisfactionText)
     ui->satisfactionText->SetText(text);
 }
+// Only a visitor that has reached its queue place here goes on inside: the detector lists one as
+// it passes, often before it arrives, and one walked inside from half way never reached its place,
+// whose establishment then waited for it for good. Its own arrival sends it in later. An entry
+// left over from an earlier errand (only a release of three clears the list) is someone else's.
+bool StandsAtItsPlace(const NPCBehaviourNew& npc, int rideNumber) {
+  return npc.inWorkMode && npc.rideNumber == rideNumber && npc.destinationGameObject &&
+         !npc.destinationGameObject->activeSelf();
+}
 void SetVisitors(double count) {
   if (auto* ui = UIManager::Instance(); ui && ui->totalCustomersText)
     ui->totalCustomersText->SetText(std::to_string(static_cast<long long>(count)));
@@ -105,7 +113,7 @@ engine::Routine ParkIndicators::SetDestinationOfNPCAtFuelUp(int rideNumber) {
     const Obj& place = (*places)[i];
     if (!v || !place) continue;
     auto* npc = v->GetComponent<NPCBehaviourNew>();
-    if (!npc || npc->isMovedTowardsInnerPoints) continue;
+    if (!npc || npc->isMovedTowardsInnerPoints || !StandsAtItsPlace(*npc, rideNumber)) continue;
     npc->WalkTo(place->transform().position());
     npc->isMovedTowardsInnerPoints = true;
     npc->innerDestinationObject = place;

@@ -38,8 +38,9 @@ class ParkIndicators {
   void AddToWaitingList(int rideNumber, engine::GameObject& visitor);
   void ClearWaitingList(int rideNumber);
 
-  // 0.8 s later every waiting visitor of that establishment not yet sent inside walks to the
-  // inner place of its index. A list longer than the places stops at the last place.
+  // 0.8 s later every waiting visitor of that establishment not yet sent inside and standing at
+  // its queue place walks to the inner place of its index. A list longer than the places stops at
+  // the last place.
   engine::Routine SetDestinationOfNPCAtFuelUp(int rideNumber);
 
   static bool IsWalkIn(int rideNumber) {

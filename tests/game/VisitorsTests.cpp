@@ -282,6 +282,7 @@ TEST_F(VisitorsTest, ReroutingStopsAtTheLastInnerPlace) {
     visitors.push_back(deli.playersListed.back().get());
     gm().AddToWaitingList(13, *visitors.back());
   }
+  for (const auto& p : deli.queuePlaces) p->SetActive(false);  // as their arrivals do
   gm().StartCoroutine(gm().SetDestinationOfNPCAtFuelUp(13));
   RunFor(0.7);
   EXPECT_FALSE(visitors[0]->GetComponent<NPCBehaviourNew>()->isMovedTowardsInnerPoints)
@@ -294,6 +295,39 @@ TEST_F(VisitorsTest, ReroutingStopsAtTheLastInnerPlace) {
   }
   EXPECT_FALSE(visitors[3]->GetComponent<NPCBehaviourNew>()->isMovedTowardsInnerPoints)
       << "no inner place left for the fourth";
+}
+
+// The detector lists a visitor as it passes, before it reaches its place: a visitor walked inside
+// from half way by another's arrival never reached its place, and the deli waited for it for good.
+TEST_F(VisitorsTest, AWalkInSendsInsideOnlyTheVisitorsThatStandAtTheirPlaces) {
+  Boot();
+  RunFor(3);
+  HoldTheCrowd();
+  OpenParkUpTo(3);
+  EstablishmentCustomerHandler& deli = Build("Origano Deli");
+  RunFor(1);
+  for (int i = 0; i < 10 && deli.playersListed.size() < 3; ++i) crowd().SendOnce();
+  ASSERT_EQ(deli.playersListed.size(), 3u);
+  // All three listed at once, in place order, as the detector does when they pass it together.
+  for (std::size_t i = 0; i < 3; ++i) {
+    NPCBehaviourNew& v = Npc(Place(deli, i).registeredCharacter);
+    v.triggerCount = 1;
+    gm().AddToWaitingList(13, v.gameObject());
+  }
+  NPCBehaviourNew& slow = Npc(Place(deli, 2).registeredCharacter);
+  slow.Agent()->SetSpeed(0.8f);
+  ASSERT_TRUE(RunUntil(120 * kSecond, [&] { return !deli.queuePlaces[0]->activeSelf(); }));
+  RunFor(2);
+  EXPECT_TRUE(Npc(Place(deli, 0).registeredCharacter).isMovedTowardsInnerPoints);
+  EXPECT_TRUE(deli.queuePlaces[2]->activeSelf()) << "the slow one is still on its way";
+  EXPECT_FALSE(slow.isMovedTowardsInnerPoints) << "it is not sent inside from half way";
+
+  // It reaches its place, goes inside on its own arrival, and the meal starts.
+  ASSERT_TRUE(RunUntil(300 * kSecond, [&] { return deli.rideRunning(); }));
+  RunFor(1);
+  EXPECT_TRUE(slow.isMovedTowardsInnerPoints);
+  EXPECT_EQ(slow.innerDestinationObject.get(),
+            ReferenceManager::Instance()->OriganoQuePlaces[2].get());
 }
 
 TEST_F(VisitorsTest, AVisitorWithNoWayGivesUpItsPlaceWhileASlowOneIsWaitedFor) {
