@@ -24,6 +24,7 @@
 #include "game/energy/MenuCalls.h"
 #include "game/persistence/PrefKeys.h"
 #include "game/services/Haptics.h"
+#include "game/ui/ObjectFade.h"
 #include "game/visitors/EstablishmentCustomerHandler.h"
 #include "game/visitors/RideProgress.h"
 
@@ -143,6 +144,7 @@ void EnergyProvider::FuelTick() {
           ownMaterials_.push_back(mesh ? mesh->sharedMaterial() : nullptr);
           if (mesh) mesh->SetSharedMaterial(refs->BlackMatForRides);
         }
+        MatchFades();
       }
     }
 
@@ -350,6 +352,16 @@ void EnergyProvider::GiveBackMaterials() {
       mesh->SetSharedMaterial(refs->OrigMatForRides);
   }
   ownMaterials_.clear();
+  MatchFades();
+}
+
+void EnergyProvider::MatchFades() {
+  const auto faders = gameObject().GetComponentsInChildren<ObjectFade>(true);
+  if (faders.empty()) return;
+  for (auto& mesh : rideMeshes)
+    if (mesh)
+      for (const ObjectFade* fader : faders)
+        if (fader->Covers(mesh->gameObject())) fader->MatchState(*mesh);
 }
 
 void EnergyProvider::ShowRewardedVideo() {

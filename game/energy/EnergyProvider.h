@@ -127,6 +127,9 @@ class EnergyProvider : public engine::Component {
   // Fill bar, price, percentage and the refill button text from the stored fuel.
   float RefreshFuelTab();
   void GiveBackMaterials();
+  // Materials swapped while a fader of the establishment holds it see-through (the avatar behind
+  // it) take that fader's state, so a refill never gives back a faded copy once the view is clear.
+  void MatchFades();
 
   std::string fuelKey_;
   // Each mesh's own material before it turned black, restored by a refill.

@@ -1,5 +1,7 @@
 #include "game/ui/ObjectFade.h"
 
+#include <algorithm>
+
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/ReferenceManager.h"
@@ -61,6 +63,40 @@ void ObjectFade::RestoreRenderer(engine::MeshRenderer* renderer) const {
     c.a = 1;
     m->SetColor(c);
   }
+}
+
+bool ObjectFade::Covers(const engine::GameObject& object) const {
+  if (&object == &gameObject()) return true;
+  switch (fadeType) {
+    case FadeType::Single:
+      return false;
+    case FadeType::Parent:
+      return &object == gameObject().parent();
+    case FadeType::Multiple:
+      return std::any_of(otherObjects.begin(), otherObjects.end(),
+                         [&](const auto& o) { return o.get() == &object; });
+    case FadeType::Whole: {
+      bool found = false;
+      WalkWhole([&](engine::MeshRenderer* r) {
+        found = found || (r && &r->gameObject() == &object);
+      });
+      return found;
+    }
+  }
+  return false;
+}
+
+void ObjectFade::MatchState(engine::MeshRenderer& renderer) const {
+  if (faded) {
+    FadeRenderer(&renderer);
+    return;
+  }
+  // Only what a fade left see-through is made solid: the scenery faders cover solid meshes alone.
+  const auto& all = renderer.sharedMaterials();
+  if (std::any_of(all.begin(), all.end(), [](const auto& m) {
+        return m && (m->color().a < 1 || m->renderQueue() >= engine::Material::kTransparentQueue);
+      }))
+    RestoreRenderer(&renderer);
 }
 
 void ObjectFade::Update() {

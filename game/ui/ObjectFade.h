@@ -52,6 +52,11 @@ class ObjectFade : public engine::Component {
   // A missing renderer is skipped.
   void FadeRenderer(engine::MeshRenderer* renderer) const;
   void RestoreRenderer(engine::MeshRenderer* renderer) const;
+  // Whether `object`'s renderer is one this fader fades.
+  bool Covers(const engine::GameObject& object) const;
+  // A renderer of this fader's whose material was swapped behind its back (an establishment's
+  // tank ran dry or was refilled) takes the fader's state now: see-through while faded, else solid.
+  void MatchState(engine::MeshRenderer& renderer) const;
 
  private:
   // The avatar's FadeCheck; the avatar is chosen a while after the park opens, so it is looked

@@ -23,6 +23,8 @@
 #include "game/core/UIManager.h"
 #include "game/persistence/JsonHelper.h"
 #include "game/energy/EnergyProvider.h"
+#include "game/ui/FadeCheck.h"
+#include "game/ui/ObjectFade.h"
 #include "game/visitors/EstablishmentCustomerHandler.h"
 #include "tests/game/GameFixture.h"
 
@@ -182,6 +184,50 @@ TEST_F(FuelTest, AnEmptyTankStopsBlackensWarnsAndCostsSatisfactionOnce) {
   tank.StartCoroutine(tank.FillFuelSlowly());
   Frame();
   EXPECT_EQ(tank.rideMeshes.at(0)->sharedMaterial(), ownMaterial);
+}
+
+// A ride hiding the avatar is see-through through copies of its materials; the tank keeps the
+// materials it had when it ran dry, so a refill gave a faded copy back after the view had cleared.
+TEST_F(FuelTest, ARefillGivesBackMaterialsInTheFadeStateTheRideIsInNow) {
+  BootWith({kRide});
+  EnergyProvider& tank = Tank();
+  auto* fader = Object(kRide)->GetComponentInChildren<ObjectFade>(true);
+  ASSERT_NE(fader, nullptr);
+  FadeCheck& view = *ReferenceManager::Instance()->player->GetComponent<FadeCheck>();
+  view.SetEnabled(false);  // the test says what the camera ray meets
+  auto hides = [&](bool hit) {
+    view.objectHit = hit ? &fader->gameObject() : nullptr;
+    Frame();
+  };
+  auto seeThrough = [](const engine::MeshRenderer& mesh) {
+    const auto m = mesh.sharedMaterial();
+    return m->color().a < 1 || m->renderQueue() >= engine::Material::kTransparentQueue;
+  };
+  auto refill = [&] {
+    SetFuel(tank.fuelCapacity);
+    tank.StartCoroutine(tank.FillFuelSlowly());
+    Frame();
+    ASSERT_FALSE(tank.ShowsBlack());
+  };
+  const struct {
+    const char* why;
+    bool hiddenWhenDry, hiddenAtRefill;
+  } cases[] = {
+      {"faded when it ran dry, clear at the refill", true, false},
+      {"clear when it ran dry, faded at the refill", false, true},
+      {"faded throughout", true, true},
+  };
+  for (const auto& c : cases) {
+    hides(c.hiddenWhenDry);
+    RunDry();
+    hides(c.hiddenAtRefill);
+    refill();
+    for (auto& mesh : tank.rideMeshes)
+      EXPECT_EQ(seeThrough(*mesh), c.hiddenAtRefill) << c.why << ": " << mesh->gameObject().name();
+    hides(false);
+    for (auto& mesh : tank.rideMeshes)
+      EXPECT_FALSE(seeThrough(*mesh)) << c.why << ", view clear: " << mesh->gameObject().name();
+  }
 }
 
 TEST_F(FuelTest, TheUtilityEstablishmentsShowABill) {
