@@ -18,6 +18,9 @@ constexpr double kPileShareOfTarget = 0.1;
 // How long the bot leaves a place alone after it did not work out there.
 constexpr double kRestSeconds = 30;
 constexpr double kWaitSeconds = 2;
+// A site that takes no cash this long from where the avatar stands is tried from the next place.
+constexpr double kNoFlowSeconds = 3;
+constexpr std::size_t kPayStandTries = 4;
 // A tree counts as reachable when the way ends this near its trunk; one that is not is tried
 // again after a while (a level-up opens new ground).
 constexpr float kTreeReach = 1.6f;
@@ -232,24 +235,33 @@ bool AutoPlayer::Buy(const json& s, const Purchase& p) {
   // A site: stand on its pay point while the cash flows in. Trees standing on it keep it
   // locked: those are cut first.
   for (const json& site : Field(s, "sites"))
-    if (Text(site, "name") == p.place && !Field(site, "lockingTrees").empty()) return CutTree(s, p);
-  report_.SetActivity(Activity::Walking);
-  if (!session_.WalkTo(p.place)) {
-    Rest(p.place, kRestSeconds);
-    return true;
-  }
-  report_.SetActivity(Activity::Paying);
-  double lastCost = p.cost, lastFlow = session_.gameSeconds();
-  const bool built = RunUntil(60, 0.25, [&](const json& now) {
-    for (const json& site : Field(now, "sites")) {
-      if (Text(site, "name") != p.place) continue;
-      const double cost = Num(site, "buildCost");
-      if (cost <= 0) return true;
-      if (cost < lastCost) lastCost = cost, lastFlow = session_.gameSeconds();
+    if (Text(site, "name") == p.place && !Field(site, "lockingTrees").empty()) {
+      if (!CutTree(s, p)) Rest(p.place, kRestSeconds);  // none of them within reach
+      return true;
     }
-    return Num(now, "balance") < 1 || session_.gameSeconds() - lastFlow > 3;
-  });
-  if (!built && Balance() >= 1) Rest(p.place, kRestSeconds);
+  // Every place a player could pay from, best first: where a stump's margin, a visitor or the
+  // avatar's own wide turn keeps it off one, the next is tried before the site is left alone.
+  const std::vector<engine::Vec3> stands = session_.PayStands(p.place);
+  for (std::size_t i = 0; i < stands.size() && i < kPayStandTries; ++i) {
+    report_.SetActivity(Activity::Walking);
+    // Short of the point the site may still take the cash: the cash flow tells.
+    session_.WalkToPoint(stands[i]);
+    report_.SetActivity(Activity::Paying);
+    double lastCost = p.cost, lastFlow = session_.gameSeconds();
+    bool flowed = false;
+    const bool built = RunUntil(60, 0.25, [&](const json& now) {
+      for (const json& site : Field(now, "sites")) {
+        if (Text(site, "name") != p.place) continue;
+        const double cost = Num(site, "buildCost");
+        if (cost <= 0) return true;
+        if (cost < lastCost) lastCost = cost, lastFlow = session_.gameSeconds(), flowed = true;
+      }
+      return Num(now, "balance") < 1 || session_.gameSeconds() - lastFlow > kNoFlowSeconds;
+    });
+    if (built || Balance() < 1) return true;
+    if (flowed) break;  // it took cash, then stopped: not a matter of where the avatar stands
+  }
+  Rest(p.place, kRestSeconds);
   return true;
 }
 
@@ -341,20 +353,30 @@ bool AutoPlayer::CutTree(const json& s, const std::optional<Purchase>& target) {
 
 void AutoPlayer::Play() {
   while (!session_.stopping()) {
-    const json s = session_.State();
-    if (ClosePanels(s) || Refuel(s)) continue;
-    const auto target =
-        CheapestUseful(s, [this](const std::string& place) { return Resting(place); });
-    if (target && Num(s, "balance") >= target->cost) {
-      Buy(s, *target);
-      continue;
+    const double startedAt = session_.gameSeconds();
+    Decide();
+    // A choice that came to nothing at once (everything in reach resting) must not spin.
+    if (session_.gameSeconds() == startedAt) {
+      report_.SetActivity(Activity::Waiting);
+      session_.RunFor(kWaitSeconds);
     }
-    if (Collect(s, target)) continue;
-    if (options_.adsAlways && TakeReward(s)) continue;
-    if (CutTree(s, target)) continue;
-    report_.SetActivity(Activity::Waiting);
-    session_.RunFor(kWaitSeconds);
   }
+}
+
+void AutoPlayer::Decide() {
+  const json s = session_.State();
+  // Nothing to play with until the park shows its avatar (the first seconds load it).
+  if (!Field(Field(s, "avatar"), "position").is_array()) return;
+  if (ClosePanels(s) || Refuel(s)) return;
+  const auto target =
+      CheapestUseful(s, [this](const std::string& place) { return Resting(place); });
+  if (target && Num(s, "balance") >= target->cost) {
+    Buy(s, *target);
+    return;
+  }
+  if (Collect(s, target)) return;
+  if (options_.adsAlways && TakeReward(s)) return;
+  CutTree(s, target);
 }
 
 }  // namespace fairground::sim

@@ -45,6 +45,8 @@ class AutoPlayer {
       const nlohmann::json& state, const std::function<bool(const std::string&)>& skip = {});
 
  private:
+  // One choice from the policy above, played out.
+  void Decide();
   bool ClosePanels(const nlohmann::json& s);
   bool Refuel(const nlohmann::json& s);
   bool Buy(const nlohmann::json& s, const Purchase& p);

@@ -1,12 +1,17 @@
 #include "app/headless/SimAvatar.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/building/PropertyBase.h"
 #include "game/core/GameTags.h"
 #include "game/core/ReferenceManager.h"
 #include "game/player/ActiveAvatar.h"
 #include "game/player/JoystickMapping.h"
+#include "game/player/ObjectsDetector.h"
 
 namespace fairground::sim {
 
@@ -21,6 +26,30 @@ engine::Vec3 StandPoint(const engine::GameObject& target) {
   if (target.CompareTag(tags::kTree))
     return target.transform().position() + engine::Vec3{0, 0, -1.3f};
   return target.transform().position();
+}
+
+std::vector<engine::Vec3> SitePayStands(const engine::GameObject& site) {
+  const auto* property = site.GetComponent<PropertyBase>();
+  const engine::GameObject* pay = property ? property->PayPoint() : nullptr;
+  if (!pay) return {};
+  const engine::Vec3 centre = pay->transform().position();
+  std::vector<engine::Vec3> stands{centre};
+  const auto* zone = site.GetComponent<engine::BoxCollider>();
+  if (!zone || !zone->isTrigger) return stands;
+  const engine::Bounds on = zone->bounds();
+  const engine::Vec3 lo = on.min(), hi = on.max();
+  // Rings well inside the reach: the avatar stops up to a step short of where it was sent.
+  constexpr float kStepShort = 0.6f;
+  constexpr int kDirections = 8;
+  for (float radius = 0.75f; radius + kStepShort < ObjectsDetector::kPayPointReach;
+       radius += 0.5f)
+    for (int i = 0; i < kDirections; ++i) {
+      const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kDirections;
+      const engine::Vec3 p = centre + engine::Vec3{radius * std::cos(a), 0, radius * std::sin(a)};
+      if (p.x > lo.x && p.x < hi.x && p.z > lo.z && p.z < hi.z)
+        stands.push_back(p);
+    }
+  return stands;
 }
 
 bool PlaceAvatar(engine::Vec3 where) {

@@ -1,5 +1,6 @@
 #include "app/headless/SimSession.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -138,6 +139,33 @@ bool SimSession::CanReach(const std::string& name, float reach) {
   if (path.status == engine::NavPathStatus::Invalid || path.empty()) return false;
   const engine::Vec3 end = path.corners.back();
   return std::hypot(end.x - to.x, end.z - to.z) <= reach;
+}
+
+std::vector<engine::Vec3> SimSession::PayStands(const std::string& name) {
+  engine::GameObject* site = FindNamed(*engine_, name);
+  engine::GameObject* avatar = ActiveAvatar();
+  if (!site || !avatar) return {};
+  auto& nav = engine_->GetSystem<engine::NavMeshSystem>();
+  auto flat = [](engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); };
+  // A way's end this near the point asked for stands on it; the pay point itself may give way
+  // to a mesh point up to the first ring round it.
+  constexpr float kOnTheSpot = 0.3f, kNearThePayPoint = 0.75f;
+  std::vector<engine::Vec3> stands;
+  const std::vector<engine::Vec3> candidates = SitePayStands(*site);
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const engine::NavPath path = nav.FindPath(avatar->transform().position(), candidates[i]);
+    if (path.status == engine::NavPathStatus::Invalid || path.empty()) continue;
+    const engine::Vec3 end = path.corners.back();
+    if (flat(end, candidates[i]) > (i == 0 ? kNearThePayPoint : kOnTheSpot)) continue;
+    const bool known = std::any_of(stands.begin(), stands.end(),
+                                   [&](engine::Vec3 s) { return flat(s, end) < kOnTheSpot; });
+    if (!known) stands.push_back(end);
+  }
+  return stands;
+}
+
+bool SimSession::WalkToPoint(engine::Vec3 where) {
+  return Walk(where, kWalkLimitSeconds, kArriveMetres);
 }
 
 int SimSession::CutTree(const std::string& name) { return Cut(name); }

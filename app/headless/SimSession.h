@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/headless/SimOptions.h"
 #include "app/headless/SimScript.h"
@@ -57,6 +58,13 @@ class SimSession {
   // The navigation mesh leads from the avatar to within `reach` metres of the object's stand
   // point (what a player sees: the way there is open, no fence or unopened ground between).
   bool CanReach(const std::string& name, float reach);
+  // The places on the walkable ground, reachable from the avatar, where it could stand to pay
+  // into the build site `name`, best first (see SitePayStands). A pay point that lies off the
+  // ground (in the margin the mesh keeps round a stump) gives way to the nearest point that is on
+  // it. Empty for an object that is no build site or when none can be reached.
+  std::vector<engine::Vec3> PayStands(const std::string& name);
+  // As WalkTo, to a point.
+  bool WalkToPoint(engine::Vec3 where);
   // Called after every frame (the autoplay report samples the game there).
   void SetFrameObserver(std::function<void()> observer) { observer_ = std::move(observer); }
   // The run has been asked to stop (a script's quit, the app's own, or Quit()).

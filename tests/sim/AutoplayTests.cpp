@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -130,6 +131,28 @@ TEST_F(Autoplay, TheSameSeedAndScriptPrintTheSameHashesAndAnotherRunDiffers) {
   const SimRun d = Sim("d", bot), e = Sim("e", bot);
   ASSERT_GE(d.Hashes().size(), 10u);
   EXPECT_EQ(d.Hashes(), e.Hashes());
+}
+
+TEST_F(Autoplay, ASitePaidFromBesideItsPayPointIsBuiltInItsTurn) {
+  // The Pirate Ship's pay point lies in the margin the mesh keeps round its trees' stumps, so a
+  // walk there ends short of it, yet a player standing there pays. With cash for everything, the
+  // bot builds in order of price: the ship before the dearer Haunted House.
+  ASSERT_EQ(Sim("park", {"--dt", "0.05"}, "wait 1\ncash 20000\n").code, 0);
+  const std::filesystem::path report = dir_ / "report";
+  SimRun r = Sim("park", {"--autoplay", "--minutes", "4", "--dt", "0.05", "--report",
+                          report.string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const json j = json::parse(*engine::ReadWholeFile(report / "report.json"));
+  std::vector<std::string> built;
+  for (const json& b : j["builds"]) built.push_back(b["establishment"]);
+  const auto ship = std::find(built.begin(), built.end(), "Pirate Ship");
+  ASSERT_NE(ship, built.end()) << j["builds"];
+  EXPECT_EQ(std::find(built.begin(), ship, "Haunted House"), ship) << j["builds"];
+  // No spell of doing nothing at the start: the first cut comes within seconds of the park.
+  double firstCut = 1e9;
+  for (const json& l : r.lines)
+    if (l.value("event", "") == "cut") firstCut = std::min(firstCut, l["t"].get<double>());
+  EXPECT_LT(firstCut, 30);
 }
 
 TEST(AutoplayPolicy, TheCheapestPurchaseThatHelpsTheGoalIsChosen) {
