@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "game/visitors/CrowdManager.h"
 #include "game/visitors/EstablishmentCustomerHandler.h"
+#include "game/visitors/QueueStatus.h"
 
 namespace fairground {
 
@@ -65,9 +66,17 @@ engine::Routine NPCBehaviourNew::RestartAnimation() {
   }
 }
 
+bool NPCBehaviourNew::PlaceWaitsForIt() const {
+  if (!inWorkMode || !destinationGameObject || !destinationGameObject->activeSelf()) return false;
+  const auto* place = destinationGameObject->GetComponent<QueueStatus>();
+  return place && place->registeredCharacter.get() == &gameObject();
+}
+
 bool NPCBehaviourNew::HasNoWay() const {
   const engine::NavMeshAgent* agent = Agent();
-  if (!agent || !agent->enabled() || agent->pathPending()) return false;
+  // Out of the crowd short of the place that waits for it, it will never get there either.
+  if (!agent || !agent->enabled()) return PlaceWaitsForIt();
+  if (agent->pathPending()) return false;
   return !agent->isOnNavMesh() || agent->pathStatus() != engine::NavPathStatus::Complete;
 }
 
@@ -97,11 +106,10 @@ engine::Routine NPCBehaviourNew::WatchTheWayCo() {
       if (CrowdManager* crowd = CrowdManager::Instance()) crowd->ReturnToPool(gameObject());
       co_return;
     }
-    // Still on its way to its queue place: the establishment stops waiting for it.
-    const bool waitedFor = destinationGameObject && destinationGameObject->activeSelf();
+    // Still short of its queue place: the establishment stops waiting for it.
     auto* ech = rideGameObject ? rideGameObject->GetComponent<EstablishmentCustomerHandler>()
                                : nullptr;
-    if (waitedFor && !isMovedTowardsInnerPoints && ech && ech->GiveUpPlace(*this)) MoveBack();
+    if (PlaceWaitsForIt() && ech && ech->GiveUpPlace(*this)) MoveBack();
   }
 }
 

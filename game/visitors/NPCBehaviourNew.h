@@ -23,8 +23,9 @@ class NPCBehaviourNew : public engine::Component {
   static constexpr int kSitIdle = engine::Animator::ParameterId("sitIdle");
   static constexpr int kJoystick = engine::Animator::ParameterId("joystick");
   static constexpr int kRoundRocket = engine::Animator::ParameterId("roundrocket");
-  // A visitor with no way to its place for this long gives the place up and goes home; one that
-  // has a way, however slowly it walks, is waited for.
+  // A visitor with no way to its place for this long (no path, or stopped short of it out of the
+  // crowd) gives the place up and goes home; one that has a way, however slowly it walks, is
+  // waited for.
   static constexpr float kGiveUpAfterSeconds = 90;
   static constexpr int kHomeRefreshes = 5;
   static constexpr float kReaimDistance = 0.3f;
@@ -65,6 +66,8 @@ class NPCBehaviourNew : public engine::Component {
   // Once a second: a visitor that can never get where it walks stops blocking the park.
   engine::Routine WatchTheWayCo();
   bool HasNoWay() const;
+  // On an errand whose queue place is still reserved for it and not yet reached.
+  bool PlaceWaitsForIt() const;
   void ReaimAtMovedPlace();
 
   bool startRecorded_ = false;

@@ -338,24 +338,33 @@ TEST_F(VisitorsTest, AVisitorWithNoWayGivesUpItsPlaceWhileASlowOneIsWaitedFor) {
   RunFor(1);
   // Place 1 stands beyond the level-1 fence: no way leads there. Place 0 is reachable.
   ride.queuePlaces[1]->transform().SetPosition({9, 0, 32});
-  crowd().SendOnce();
-  if (ride.playersListed.size() < 2) crowd().SendOnce();
-  ASSERT_GE(ride.playersListed.size(), 2u);
+  for (int i = 0; i < 10 && ride.playersListed.size() < 3; ++i) crowd().SendOnce();
+  ASSERT_EQ(ride.playersListed.size(), 3u);
   NPCBehaviourNew& slow = Npc(ride.playersListed[0]);
   NPCBehaviourNew& lost = Npc(ride.playersListed[1]);
+  NPCBehaviourNew& stopped = Npc(ride.playersListed[2]);
   ASSERT_EQ(Place(ride, 1).registeredCharacter.get(), &lost.gameObject());
+  ASSERT_EQ(Place(ride, 2).registeredCharacter.get(), &stopped.gameObject());
   slow.Agent()->SetSpeed(0.02f);
+  RunFor(2);
+  stopped.StandStill();  // held out of the crowd short of its place: it can never arrive either
 
   RunFor(NPCBehaviourNew::kGiveUpAfterSeconds - 5);
-  EXPECT_TRUE(Place(ride, 1).occupied) << "a long wait first";
+  for (std::size_t i : {1u, 2u}) EXPECT_TRUE(Place(ride, i).occupied) << i << ": a long wait first";
   EXPECT_TRUE(lost.inWorkMode);
   RunFor(10);
-  EXPECT_FALSE(Place(ride, 1).occupied);
-  EXPECT_EQ(Place(ride, 1).registeredCharacter.get(), nullptr);
-  EXPECT_FALSE(lost.inWorkMode) << "it goes home";
-  EXPECT_EQ(std::count_if(ride.playersListed.begin(), ride.playersListed.end(),
-                          [&](const auto& v) { return v.get() == &lost.gameObject(); }),
-            0);
+  for (const NPCBehaviourNew* gone : {&lost, &stopped}) {
+    const std::string& who = gone->gameObject().name();
+    EXPECT_FALSE(gone->inWorkMode) << who << " goes home";
+    EXPECT_EQ(std::count_if(ride.playersListed.begin(), ride.playersListed.end(),
+                            [&](const auto& v) { return v.get() == &gone->gameObject(); }),
+              0)
+        << who;
+  }
+  for (std::size_t i : {1u, 2u}) {
+    EXPECT_FALSE(Place(ride, i).occupied) << i;
+    EXPECT_EQ(Place(ride, i).registeredCharacter.get(), nullptr) << i;
+  }
 
   RunFor(60);
   EXPECT_TRUE(Place(ride, 0).occupied) << "the slow one still has its place";
