@@ -9,6 +9,7 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -307,6 +308,8 @@ int RunDesktop(const DesktopOptions& options) {
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
 
+  const char* renderOff = std::getenv("FAIRGROUND_RENDER_OFF");
+  const RenderParts parts = RenderPartsLeftOn(renderOff ? renderOff : "");
   bool openHouseAd = options.openHouseAd;
   Showcase showcase(options.fullPark, options.gotoObject);
   for (int frameIndex = 0; running; ++frameIndex) {
@@ -385,8 +388,9 @@ int RunDesktop(const DesktopOptions& options) {
     if (!camera && !registry.cameras().empty()) camera = registry.cameras().front();
     if (camera) {
       const ViewVolume view = ViewVolume::Of(*camera);
-      const ShadowFit shadow = renderer->hasShadowMap() ? FitShadowMap(view, light, shadowSettings)
-                                                        : ShadowFit{};
+      const ShadowFit shadow = renderer->hasShadowMap() && parts.shadows
+                                   ? FitShadowMap(view, light, shadowSettings)
+                                   : ShadowFit{};
       batcher.Build(registry.renderers(), view, light, frame, shadow.valid ? &shadow : nullptr);
       renderer->Draw(frame, ViewProjection(*camera), view.position, light, shadow,
                      camera->backgroundColor, dw, dh);
@@ -394,7 +398,8 @@ int RunDesktop(const DesktopOptions& options) {
       effectBatcher.Build(registry.renderers(), registry.particleEffects(),
                           ViewVolume::Of(*camera), effectFrame);
       const WorldPose eye = PoseOf(camera->transform());
-      effects->Draw(effectFrame, *renderer, ViewProjection(*camera), eye.position, eye.rotation);
+      if (parts.effects)
+        effects->Draw(effectFrame, *renderer, ViewProjection(*camera), eye.position, eye.rotation);
     } else {
       frame = FrameBatches{};
       renderer->Clear({0.53f, 0.75f, 0.92f, 1}, dw, dh);
@@ -411,7 +416,7 @@ int RunDesktop(const DesktopOptions& options) {
                        surface);
     DrawSaveNotice(engine->saveStatus().notice());
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (parts.ui) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     const int drawCalls =
         renderer->drawCalls() + effects->drawCalls() + CountImGuiDrawCalls(ImGui::GetDrawData());
 

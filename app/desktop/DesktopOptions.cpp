@@ -24,6 +24,19 @@ bool ParseNumber(const std::string& text, T& out) {
 
 }  // namespace
 
+RenderParts RenderPartsLeftOn(std::string_view off) {
+  RenderParts parts;
+  while (!off.empty()) {
+    const std::size_t comma = off.find(',');
+    const std::string_view name = off.substr(0, comma);
+    if (name == "shadows") parts.shadows = false;
+    if (name == "effects") parts.effects = false;
+    if (name == "ui") parts.ui = false;
+    off = comma == std::string_view::npos ? std::string_view{} : off.substr(comma + 1);
+  }
+  return parts;
+}
+
 std::string DesktopUsage() {
   return "usage: fairground [--data-dir DIR] [--assets PATH] [--size WxH] [--ui-scale S]\n"
          "                  [--frames N] [--screenshot FILE.png] [--stats] [--synthetic N]\n"

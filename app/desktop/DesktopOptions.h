@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -42,6 +43,13 @@ struct DesktopOptions {
 // same moment on every machine (frame 75 is past the loading screen).
 inline constexpr double kUnattendedFrameSeconds = 1.0 / 30.0;
 inline constexpr int kDefaultScreenshotFrames = 120;
+
+// The parts of a frame FAIRGROUND_RENDER_OFF (a comma-separated list of "shadows", "effects",
+// "ui") leaves out, to measure what each costs; unknown names are ignored.
+struct RenderParts {
+  bool shadows = true, effects = true, ui = true;
+};
+RenderParts RenderPartsLeftOn(std::string_view off);
 
 struct DesktopArgumentError {
   std::string reason;

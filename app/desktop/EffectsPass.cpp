@@ -3,6 +3,9 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include <initializer_list>
+#include <string_view>
+
 #include "app/desktop/GlProgram.h"
 #include "app/desktop/GlRenderer.h"
 #include "app/desktop/SceneShaders.h"
@@ -14,24 +17,15 @@ namespace {
 // How far a shell stands out per unit of "_OutlineWidth" (the pulse runs 0 … 8).
 constexpr float kShellMetresPerWidth = 0.03f;
 
-// The mesh attributes and MeshInstance layout GlRenderer uses (locations 0–5).
+// After kInstancedMeshPreamble: the park's mesh attributes and MeshInstance layout.
 constexpr const char* kEffectVertex = R"(
-layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 iPosition;
-layout(location = 3) in vec4 iRotation;
-layout(location = 4) in vec3 iScale;
 layout(location = 5) in vec4 iColor;
-uniform mat4 uViewProj;
 uniform int uMode;  // 0: outline shell, 1: glow
 uniform float uShell;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
-vec3 rotate(vec4 q, vec3 v) {
-  vec3 t = 2.0 * cross(q.xyz, v);
-  return v + q.w * t + cross(q.xyz, t);
-}
 void main() {
   vec3 s = max(abs(iScale), vec3(1e-4));
   vec3 n = normalize(rotate(iRotation, aNormal / s));
@@ -106,13 +100,14 @@ EffectsPass::EffectsPass() {
   // The version line and precisions of the context's dialect go in front of each stage.
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const GlDialect dialect = DialectOfVersion(version ? version : "");
-  auto link = [dialect](const char* vertex, const char* fragment, const char* what) {
-    return LinkProgram(ShaderSource(dialect, {vertex}).c_str(),
+  auto link = [dialect](std::initializer_list<std::string_view> vertex, const char* fragment,
+                        const char* what) {
+    return LinkProgram(ShaderSource(dialect, vertex).c_str(),
                        ShaderSource(dialect, {fragment}).c_str(), what);
   };
-  meshProgram_ = link(kEffectVertex, kEffectFragment, "effects shader");
+  meshProgram_ = link({kInstancedMeshPreamble, kEffectVertex}, kEffectFragment, "effects shader");
   try {
-    particleProgram_ = link(kParticleVertex, kParticleFragment, "particle shader");
+    particleProgram_ = link({kParticleVertex}, kParticleFragment, "particle shader");
   } catch (...) {
     glDeleteProgram(meshProgram_);
     throw;
@@ -160,21 +155,11 @@ void EffectsPass::DrawMeshes(const std::vector<MeshInstance>& instances,
   if (instances.empty()) return;
   StreamBuffer(instanceVbo_, instances.size() * sizeof(MeshInstance), instances.data(),
                instanceCapacity_);
-  constexpr GLsizei stride = sizeof(MeshInstance);
   for (const DrawBatch& b : batches) {
     const GlRenderer::MeshDraw mesh = meshes.mesh(b.mesh);
     glBindVertexArray(mesh.vao);
     // The renderer points these at its own buffer before each of its draws.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const std::size_t base = b.first * sizeof(MeshInstance);
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
-                          At(base + offsetof(MeshInstance, position)));
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                          At(base + offsetof(MeshInstance, rotation)));
-    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride,
-                          At(base + offsetof(MeshInstance, scale)));
-    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride,
-                          At(base + offsetof(MeshInstance, color)));
+    PointMeshInstances(instanceVbo_, b.first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(b.count));
     ++drawCalls_;

@@ -36,6 +36,20 @@ constexpr float kNormalOffsetTexels = 1.5f;
 
 }  // namespace
 
+void PointMeshInstances(unsigned instanceVbo, std::uint32_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  const std::size_t base = first * sizeof(MeshInstance);
+  constexpr GLsizei stride = sizeof(MeshInstance);
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
+                        Offset(base + offsetof(MeshInstance, position)));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                        Offset(base + offsetof(MeshInstance, rotation)));
+  glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride,
+                        Offset(base + offsetof(MeshInstance, scale)));
+  glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride,
+                        Offset(base + offsetof(MeshInstance, color)));
+}
+
 GlRenderer::GlRenderer(int shadowResolution) {
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   dialect_ = DialectOfVersion(version ? version : "");
@@ -63,7 +77,15 @@ GlRenderer::GlRenderer(int shadowResolution) {
   uContactShadowParams_ = glGetUniformLocation(contactProgram_, "uShadowParams");
   uContactShadowOn_ = glGetUniformLocation(contactProgram_, "uShadowOn");
   uDepthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
-  CreateShadowMap(shadowResolution);
+  if (shadowResolution > 0 && CreateShadowMap(maps_[0], shadowResolution) &&
+      CreateShadowMap(maps_[1], shadowResolution))
+    shadowResolution_ = shadowResolution;
+  else
+    for (ShadowMap& map : maps_) {
+      if (map.fbo) glDeleteFramebuffers(1, &map.fbo);
+      if (map.texture) glDeleteTextures(1, &map.texture);
+      map = ShadowMap{};
+    }
   glGenBuffers(1, &instanceVbo_);
   glGenBuffers(1, &shadowVbo_);
   for (int i = 0; i < kShapeCount; ++i)
@@ -86,15 +108,16 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(meshProgram_);
   glDeleteProgram(contactProgram_);
   glDeleteProgram(depthProgram_);
-  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  for (ShadowMap& map : maps_) {
+    if (map.fbo) glDeleteFramebuffers(1, &map.fbo);
+    if (map.texture) glDeleteTextures(1, &map.texture);
+  }
 }
 
-void GlRenderer::CreateShadowMap(int resolution) {
-  if (resolution <= 0) return;
+bool GlRenderer::CreateShadowMap(ShadowMap& map, int resolution) {
   // Depth compared in the lookup: filtered, it gives soft edges for the price of one tap.
-  glGenTextures(1, &shadowTexture_);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glGenTextures(1, &map.texture);
+  glBindTexture(GL_TEXTURE_2D, map.texture);
   // 16 bits hold a millimetre over the map's depth, and a software rasteriser clears and
   // stores half the bytes of a 24-bit map: the map's cost goes with its bytes.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, resolution, resolution, 0,
@@ -108,21 +131,15 @@ void GlRenderer::CreateShadowMap(int resolution) {
   glBindTexture(GL_TEXTURE_2D, 0);
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-  glGenFramebuffers(1, &shadowFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  glGenFramebuffers(1, &map.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
   const GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-  if (!complete) {
-    glDeleteFramebuffers(1, &shadowFbo_);
-    glDeleteTextures(1, &shadowTexture_);
-    shadowFbo_ = shadowTexture_ = 0;
-    return;
-  }
-  shadowResolution_ = resolution;
+  return complete;
 }
 
 void GlRenderer::UploadMesh(MeshBuffers& mesh, const CpuMesh& cpu, bool meshLayout) {
@@ -164,25 +181,10 @@ void GlRenderer::UploadNewMeshes(const FrameBatches& frame) {
   }
 }
 
-void GlRenderer::PointInstances(std::uint32_t first) {
-  // No base-instance draws in GLES 3.0: each batch points the attributes at its first instance.
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  const std::size_t base = first * sizeof(MeshInstance);
-  constexpr GLsizei stride = sizeof(MeshInstance);
-  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
-                        Offset(base + offsetof(MeshInstance, position)));
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                        Offset(base + offsetof(MeshInstance, rotation)));
-  glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride,
-                        Offset(base + offsetof(MeshInstance, scale)));
-  glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride,
-                        Offset(base + offsetof(MeshInstance, color)));
-}
-
 void GlRenderer::DrawInstances(const DrawBatch& batch, std::uint32_t count) {
   const MeshBuffers& mesh = meshes_[static_cast<std::size_t>(batch.mesh)];
   glBindVertexArray(mesh.vao);
-  PointInstances(batch.first);
+  PointMeshInstances(instanceVbo_, batch.first);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                           static_cast<GLsizei>(count));
 }
@@ -202,17 +204,23 @@ void GlRenderer::Clear(engine::Color sky, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlRenderer::DrawShadowMap(const FrameBatches& frame, const ShadowFit& shadow) {
+void GlRenderer::DrawShadowMap(const FrameBatches& frame, const ShadowFit& shadow,
+                               ShadowMap& map) {
+  map.fit = shadow;
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
   glViewport(0, 0, shadowResolution_, shadowResolution_);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  // Both faces: not every model is closed. The slope offset keeps lit faces off their own map.
-  glDisable(GL_CULL_FACE);
+  // The faces towards the sun only, as the park's draws cull theirs: every model is a closed
+  // solid, so its sunward faces hold the whole of its shadow, and the rasteriser sets up half
+  // the triangles. The slope offset keeps lit faces off their own map.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the map's axes turn as the camera's do
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(depthProgram_);
@@ -234,23 +242,40 @@ void GlRenderer::Draw(const FrameBatches& frame, const Mat4& viewProjection,
   if (!frame.instances.empty())
     StreamBuffer(instanceVbo_, frame.instances.size() * sizeof(MeshInstance), frame.instances.data(),
            instanceCapacity_);
-  const bool mapped = shadow.valid && shadowFbo_ != 0 && shadow.resolution == shadowResolution_;
-  if (mapped) DrawShadowMap(frame, shadow);
+  const bool mapped = shadow.valid && hasShadowMap() && shadow.resolution == shadowResolution_;
+  // This frame's casters go into the map the frame before did not draw; the park looks up the
+  // other one if it still fits the view, else the one just drawn.
+  const ShadowMap* lookup = nullptr;
+  lookedUpLastFrames_ = false;
+  if (mapped) {
+    ShadowMap& last = maps_[lastDrawn_];
+    ShadowMap& next = maps_[1 - lastDrawn_];
+    lookedUpLastFrames_ = last.fit.CanStandInFor(shadow);
+    DrawShadowMap(frame, shadow, next);
+    lookup = lookedUpLastFrames_ ? &last : &next;
+    lastDrawn_ = 1 - lastDrawn_;
+  } else {
+    // Casters move on while no map is drawn: what the maps hold is stale.
+    for (ShadowMap& map : maps_) map.fit = ShadowFit{};
+  }
+  const ShadowFit& fit = lookup ? lookup->fit : shadow;
 
   Clear(sky, width, height);
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
+  // Strictly nearer: of two surfaces in one plane (lawns laid over each other) only the first
+  // drawn is shaded.
+  glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // see CpuMesh: outward faces run clockwise on screen
   glDisable(GL_BLEND);
 
-  const Mat4 shadowMatrix = MapCoordinates(shadow.viewProjection);
+  const Mat4 shadowMatrix = MapCoordinates(fit.viewProjection);
   const float shadowParams[4] = {
       1.0f / static_cast<float>(std::max(1, shadowResolution_)),
       1.0f / static_cast<float>(std::max(1, shadowResolution_)),
-      mapped ? shadow.margin / (shadow.maxX - shadow.minX) : 1.0f,
-      mapped ? shadow.margin / (shadow.maxY - shadow.minY) : 1.0f};
+      mapped ? fit.margin / (fit.maxX - fit.minX) : 1.0f,
+      mapped ? fit.margin / (fit.maxY - fit.minY) : 1.0f};
   const engine::Vec3 l = light.direction.Normalized();
   glUseProgram(meshProgram_);
   glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProjection.m.data());
@@ -262,13 +287,13 @@ void GlRenderer::Draw(const FrameBatches& frame, const Mat4& viewProjection,
   SetColor(uGroundColor_, kGroundLight);
   glUniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, shadowMatrix.m.data());
   glUniform1f(uNormalOffset_,
-              mapped ? kNormalOffsetTexels * std::max(shadow.TexelX(), shadow.TexelY()) : 0.0f);
+              mapped ? kNormalOffsetTexels * std::max(fit.TexelX(), fit.TexelY()) : 0.0f);
   glUniform4fv(uShadowParams_, 1, shadowParams);
-  glUniform1f(uShadowBias_, mapped ? kShadowBiasMetres / (shadow.maxZ - shadow.minZ) : 0.0f);
-  glUniform1f(uShadowOn_, mapped ? 1.0f : 0.0f);
+  glUniform1f(uShadowBias_, mapped ? kShadowBiasMetres / (fit.maxZ - fit.minZ) : 0.0f);
+  glUniform1f(uShadowOn_, lookup ? 1.0f : 0.0f);
   // The map on its own unit; unit 0 stays the one the UI's textures use.
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, mapped ? shadowTexture_ : 0);
+  glBindTexture(GL_TEXTURE_2D, lookup ? lookup->texture : 0);
   glUniform1i(uShadowMap_, 1);
   glActiveTexture(GL_TEXTURE0);
 
@@ -291,6 +316,7 @@ void GlRenderer::Draw(const FrameBatches& frame, const Mat4& viewProjection,
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     // Pulled towards the camera so the ground never wins the depth test at a distance.
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -308,6 +334,7 @@ void GlRenderer::Draw(const FrameBatches& frame, const Mat4& viewProjection,
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
   for (const DrawBatch& b : frame.batches)
     if (b.transparent) drawBatch(b);
 

@@ -1,7 +1,13 @@
 // Draws the park with OpenGL 3.3 core or OpenGL ES 3.0 (whichever context is current; only
-// calls both have): the batches from SceneBatcher as instanced meshes lit by one sun whose
-// shadow map is drawn first, a sky/ground ambient and fog towards the horizon, and soft contact
-// shadows where the map does not reach. Needs a current GL context for its whole life.
+// calls both have): the batches from SceneBatcher as instanced meshes lit by one sun with a
+// shadow map, a sky/ground ambient and fog towards the horizon, and soft contact shadows where
+// the map does not reach. Needs a current GL context for its whole life.
+//
+// The sun has two maps: each frame draws its casters into one while the park looks the other
+// up, the one the frame before drew (a frame behind, 17 ms at 60 Hz). A software rasteriser
+// has to finish a texture before a draw may sample it; with one map the park's draws would wait
+// for the map every frame. After a cut, a zoom or a resize the old map cannot stand in
+// (ShadowFit::CanStandInFor), and the frame draws its map and waits for it.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +19,11 @@
 #include "app/desktop/ShadowFit.h"
 
 namespace fairground::desktop {
+
+// Points instance attributes 2–5 of the bound vertex array at MeshInstance `first` of
+// `instanceVbo` (and leaves it bound): GLES 3.0 has no base-instance draws, so each batch of a
+// shared instance buffer is drawn this way.
+void PointMeshInstances(unsigned instanceVbo, std::uint32_t first);
 
 class GlRenderer {
  public:
@@ -33,7 +44,9 @@ class GlRenderer {
 
   int drawCalls() const { return drawCalls_; }  // of the last Draw
   int shadowDrawCalls() const { return shadowDrawCalls_; }  // the shadow map's share of them
-  bool hasShadowMap() const { return shadowFbo_ != 0; }
+  bool hasShadowMap() const { return maps_[0].fbo != 0; }
+  // Whether the last Draw looked up the map the frame before drew (false: it waited for its own).
+  bool lookedUpLastFramesMap() const { return lookedUpLastFrames_; }
   int shadowResolution() const { return shadowResolution_; }
   GlDialect dialect() const { return dialect_; }
 
@@ -55,12 +68,15 @@ class GlRenderer {
   };
   void UploadMesh(MeshBuffers& mesh, const engine::Mesh& cpu, bool instancedMeshLayout);
   void UploadNewMeshes(const FrameBatches& frame);
-  void PointInstances(std::uint32_t first);
   void PointShadows();
   // The first `count` instances of a batch, one instanced draw.
   void DrawInstances(const DrawBatch& batch, std::uint32_t count);
-  void CreateShadowMap(int resolution);
-  void DrawShadowMap(const FrameBatches& frame, const ShadowFit& shadow);
+  struct ShadowMap {
+    unsigned fbo = 0, texture = 0;
+    ShadowFit fit;  // what it was last drawn for; invalid: nothing worth looking up
+  };
+  bool CreateShadowMap(ShadowMap& map, int resolution);
+  void DrawShadowMap(const FrameBatches& frame, const ShadowFit& shadow, ShadowMap& map);
 
   GlDialect dialect_ = GlDialect::Core33;
   unsigned meshProgram_ = 0, contactProgram_ = 0, depthProgram_ = 0;
@@ -71,7 +87,9 @@ class GlRenderer {
   int uContactViewProj_ = -1, uContactShadowMatrix_ = -1, uContactShadowParams_ = -1;
   int uContactShadowOn_ = -1;
   int uDepthViewProj_ = -1;
-  unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+  ShadowMap maps_[2];
+  int lastDrawn_ = 0;  // the map the frame before drew
+  bool lookedUpLastFrames_ = false;
   int shadowResolution_ = 0;
   std::vector<MeshBuffers> meshes_ = std::vector<MeshBuffers>(kMeshCount);  // by slot
   MeshBuffers disc_{};

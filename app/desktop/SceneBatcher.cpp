@@ -144,7 +144,10 @@ void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
     inst.color[0] = color.r, inst.color[1] = color.g, inst.color[2] = color.b;
     inst.color[3] = color.a;
     const int mesh = own ? SlotOf(own) : MeshSlot(*r);
-    const Pending pending{inst, mesh, view.Depth(center), caster};
+    const float top = center.y + e.y;
+    const bool ground = r->meshKind() == engine::MeshKind::Plane ||
+                        top <= light.groundHeight + kMinCasterTop;
+    const Pending pending{inst, mesh, view.Depth(center), caster, ground, top};
 
     if (!seen) {
       ++out.culled;
@@ -181,23 +184,32 @@ void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
     out.shadows.push_back(s);
   }
 
-  for (std::size_t mesh = 0; mesh < opaque_.size(); ++mesh) {
-    auto& list = opaque_[mesh];
-    if (list.empty()) continue;
-    // Casters first, so the shadow pass draws a prefix of the batch. Near first inside each
-    // part: the depth test then throws away hidden pixels before they are shaded, which is most
-    // of a busy park's cost on a software rasteriser.
+  // Standing things first, casters first inside each mesh, so the shadow pass draws a prefix of
+  // the batch; near first inside each part. Then what lies flat, the highest layer first (a path
+  // before the lawn under it). The depth test then throws hidden pixels away before they are
+  // shaded, and on a software rasteriser the shading is most of a frame.
+  for (auto& list : opaque_)
     std::sort(list.begin(), list.end(), [](const Pending& a, const Pending& b) {
+      if (a.ground != b.ground) return b.ground;
+      if (a.ground) return a.top != b.top ? a.top > b.top : a.depth < b.depth;
       return a.caster != b.caster ? a.caster : a.depth < b.depth;
     });
-    DrawBatch batch{static_cast<int>(mesh), false, static_cast<std::uint32_t>(out.instances.size()),
-                    static_cast<std::uint32_t>(list.size())};
-    for (const Pending& p : list) {
-      batch.casters += p.caster ? 1 : 0;
-      out.instances.push_back(p.instance);
+  for (bool ground : {false, true})
+    for (std::size_t mesh = 0; mesh < opaque_.size(); ++mesh) {
+      const auto& list = opaque_[mesh];
+      const auto flatFrom = std::find_if(list.begin(), list.end(),
+                                         [](const Pending& p) { return p.ground; });
+      const auto from = ground ? flatFrom : list.begin(), to = ground ? list.end() : flatFrom;
+      if (from == to) continue;
+      DrawBatch batch{static_cast<int>(mesh), false,
+                      static_cast<std::uint32_t>(out.instances.size()),
+                      static_cast<std::uint32_t>(to - from)};
+      for (auto p = from; p != to; ++p) {
+        batch.casters += p->caster ? 1 : 0;
+        out.instances.push_back(p->instance);
+      }
+      out.batches.push_back(batch);
     }
-    out.batches.push_back(batch);
-  }
   for (std::size_t mesh = 0; mesh < shadowOnly_.size(); ++mesh) {
     const auto& list = shadowOnly_[mesh];
     if (list.empty()) continue;

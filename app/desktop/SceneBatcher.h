@@ -1,5 +1,6 @@
 // Turns the renderers the engine has enabled into a few instanced batches per frame: one per
-// mesh for everything opaque, runs of back-to-front instances for see-through materials, the
+// mesh for everything opaque that stands up, then one per mesh for what lies flat on the lawn
+// (drawn last, so the lawn is shaded only where nothing covers it), runs of back-to-front instances for see-through materials, the
 // casters of the sun's shadow map (those out of sight but throwing a shadow into it in batches
 // of their own), and a soft contact shadow under things the map does not reach. CPU only, so it
 // is tested without a GPU.
@@ -104,6 +105,8 @@ class SceneBatcher {
     int mesh;
     float depth;
     bool caster;
+    bool ground;  // lies flat on the lawn (the lawn itself, paths, pads)
+    float top;    // world height of its top
   };
   int SlotOf(const std::shared_ptr<const engine::Mesh>& mesh);
 

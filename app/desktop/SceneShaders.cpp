@@ -21,11 +21,9 @@ std::string ShaderSource(GlDialect dialect, std::initializer_list<std::string_vi
   return s;
 }
 
-namespace {
-
 // A mesh's vertex and its instance: position, rotation quaternion and scale (see MeshInstance),
 // and the rotation applied to a vector.
-constexpr const char* kInstanced = R"(
+const char* const kInstancedMeshPreamble = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec3 iPosition;
 layout(location = 3) in vec4 iRotation;
@@ -36,6 +34,8 @@ vec3 rotate(vec4 q, vec3 v) {
   return v + q.w * t + cross(q.xyz, t);
 }
 )";
+
+namespace {
 
 // How much of a point's shadow the map gives: 1 inside, fading to 0 over its margin.
 constexpr const char* kShadowCoverage = R"(
@@ -150,11 +150,11 @@ void main() {
 }  // namespace
 
 ProgramSource MeshProgram(GlDialect d) {
-  return {ShaderSource(d, {kInstanced, kMeshVertex}), ShaderSource(d, {kShadowCoverage, kMeshFragment})};
+  return {ShaderSource(d, {kInstancedMeshPreamble, kMeshVertex}), ShaderSource(d, {kShadowCoverage, kMeshFragment})};
 }
 
 ProgramSource DepthProgram(GlDialect d) {
-  return {ShaderSource(d, {kInstanced, kDepthVertex}), ShaderSource(d, {kDepthFragment})};
+  return {ShaderSource(d, {kInstancedMeshPreamble, kDepthVertex}), ShaderSource(d, {kDepthFragment})};
 }
 
 ProgramSource ContactShadowProgram(GlDialect d) {

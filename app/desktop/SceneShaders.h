@@ -18,6 +18,11 @@ const char* ImGuiGlslVersion(GlDialect dialect);
 // The prelude followed by the parts, in order.
 std::string ShaderSource(GlDialect dialect, std::initializer_list<std::string_view> parts);
 
+// The vertex-stage declarations every pass that draws the park's meshes shares: the mesh's
+// position (location 0) and its MeshInstance (position, rotation, scale at 2–4), uViewProj, and
+// rotate(q, v) for a quaternion. The pass adds the rest (normal 1, colour 5) itself.
+extern const char* const kInstancedMeshPreamble;
+
 struct ProgramSource {
   std::string vertex, fragment;
 };

@@ -42,6 +42,17 @@ bool ShadowFit::MayCastInto(Vec3 center, float radius) const {
          z + radius >= minZ && z - radius <= maxZ;
 }
 
+bool ShadowFit::CanStandInFor(const ShadowFit& next) const {
+  if (!valid || !next.valid || resolution != next.resolution || margin != next.margin) return false;
+  // The sides only ever change in whole steps, so equal sizes compare exactly.
+  const bool sameBox = maxX - minX == next.maxX - next.minX && maxY - minY == next.maxY - next.minY &&
+                       maxZ - minZ == next.maxZ - next.minZ;
+  const bool sameSun = Dot(forward, next.forward) > 0.99999f && Dot(right, next.right) > 0.99999f;
+  const float reach = margin * 0.125f;
+  return sameBox && sameSun && std::fabs(minX - next.minX) < reach &&
+         std::fabs(minY - next.minY) < reach && std::fabs(minZ - next.minZ) < reach;
+}
+
 ShadowFit FitShadowMap(const ViewVolume& view, const LightSetup& light,
                        const ShadowFitSettings& settings) {
   ShadowFit fit;

@@ -36,6 +36,11 @@ struct ShadowFit {
   float Coverage(engine::Vec3 world) const;
   // Whether a sphere could throw a shadow into the map (it lies in the box, or sunwards of it).
   bool MayCastInto(engine::Vec3 center, float radius) const;
+  // Whether a map drawn for this box may be looked up a frame later in place of one drawn for
+  // `next`: same size and depth, moved by less than an eighth of the fading margin, so what `next`
+  // sees keeps at least 7/8 of the map's shadow at the screen's edge and all of it elsewhere.
+  // False after a cut, a zoom or a change of the view's size.
+  bool CanStandInFor(const ShadowFit& next) const;
 };
 
 // O(1): the frustum's 8 corners and 12 edges cut by the slab's two planes.

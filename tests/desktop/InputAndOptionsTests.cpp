@@ -189,5 +189,25 @@ TEST(DesktopOptions, RefusesBadArgumentsWithAReason) {
   }
 }
 
+TEST(DesktopOptions, RenderOffNamesThePartsOfAFrameToLeaveOut) {
+  struct Case {
+    const char* off;
+    bool shadows, effects, ui;
+  };
+  const Case cases[] = {
+      {"", true, true, true},
+      {"shadows", false, true, true},
+      {"ui,effects", true, false, false},
+      {"shadows,,fog,ui", false, true, false},  // empty and unknown names change nothing
+      {"shadowsui", true, true, true},
+  };
+  for (const Case& c : cases) {
+    const RenderParts parts = RenderPartsLeftOn(c.off);
+    EXPECT_EQ(parts.shadows, c.shadows) << c.off;
+    EXPECT_EQ(parts.effects, c.effects) << c.off;
+    EXPECT_EQ(parts.ui, c.ui) << c.off;
+  }
+}
+
 }  // namespace
 }  // namespace fairground::desktop

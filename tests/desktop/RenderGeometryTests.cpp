@@ -188,6 +188,39 @@ TEST_F(EngineScene, OpaqueRenderersShareOneBatchPerMeshAndKeepTheirColours) {
   EXPECT_EQ(blacks, 750);
 }
 
+TEST_F(EngineScene, WhatLiesFlatOnTheLawnIsDrawnAfterWhatStandsAndTheHighestLayerFirst) {
+  // The depth test then keeps the lawn from being shaded under paths, pads and rides.
+  engine::Camera& cam = MakeCamera({0, 30, -25}, {0, 0, 0});
+  struct Piece {
+    const char* name;
+    MeshKind kind;
+    Vec3 position, scale;
+  };
+  const Piece pieces[] = {
+      {"lawn", MeshKind::Box, {0, -0.5f, 0}, {90, 1, 90}},
+      {"path", MeshKind::Box, {0, 0.03f, 0}, {4, 0.04f, 30}},
+      {"stall", MeshKind::Box, {3, 1, 2}, {2, 2, 2}},
+      {"pad", MeshKind::Box, {5, 0.02f, 3}, {2, 0.03f, 2}},
+      {"lamp post", MeshKind::Cylinder, {-2, 2, 1}, {0.2f, 2, 0.2f}},
+      {"far kiosk", MeshKind::Box, {-3, 1, 20}, {2, 2, 2}},
+  };
+  for (const Piece& p : pieces) {
+    auto& o = Make(p.name, p.position);
+    o.transform().SetLocalScale(p.scale);
+    o.AddComponent<engine::MeshRenderer>(p.kind);
+  }
+  SceneBatcher batcher;
+  FrameBatches frame;
+  batcher.Build(Renderers(), ViewVolume::Of(cam), {}, frame);
+  std::vector<float> heights;  // the instances' scaled heights, in draw order
+  for (const DrawBatch& b : frame.batches)
+    for (std::uint32_t k = 0; k < b.count; ++k) heights.push_back(frame.instances[b.first + k].scale[1]);
+  // The stall before the kiosk behind it, the lamp post; then the path, the pad and the lawn.
+  EXPECT_EQ(heights, (std::vector<float>{2, 2, 2, 0.04f, 0.03f, 1}));
+  ASSERT_EQ(frame.batches.size(), 3u);
+  EXPECT_EQ(frame.instances[frame.batches[0].first].position[2], 2) << "near first";
+}
+
 TEST_F(EngineScene, EveryLimbOfEveryPersonIsOneDrawApartFromOtherNamedModels) {
   engine::Camera& cam = MakeCamera({0, 10, -12}, {0, 0, 0});
   auto cloth = engine::Material::Create("Shirt");

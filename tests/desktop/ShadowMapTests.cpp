@@ -118,6 +118,36 @@ TEST(ShadowFit, KeepsItsSizeAndTexelGridWhileTheCameraGlides) {
   }
 }
 
+TEST(ShadowFit, LastFramesMapStandsInOnlyWhileItStillCoversTheView) {
+  // The renderer looks up the map the frame before drew; after a jump, a zoom or a resize it
+  // must draw its own and wait for it.
+  const LightSetup light;
+  const Vec3 at{3, 1, 0}, eye = at + Vec3{0, 37.5f, -31.5f};
+  const ShadowFit last = FitShadowMap(LookingAt(eye, at, 35, 540, 960), light);
+  struct Case {
+    const char* name;
+    Vec3 shift;  // of the camera and what it looks at
+    float fov;
+    int width, height;
+    bool standsIn;
+  };
+  const Case cases[] = {
+      {"the same view", {}, 35, 540, 960, true},
+      {"a frame's walk (17 cm)", {0.1f, 0, 0.14f}, 35, 540, 960, true},
+      {"a jump across the park", {6, 0, 9}, 35, 540, 960, false},
+      {"the zoom for a new ride", {}, 60, 540, 960, false},
+      {"the window turned to landscape", {}, 35, 960, 540, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ShadowFit next =
+        FitShadowMap(LookingAt(eye + c.shift, at + c.shift, c.fov, c.width, c.height), light);
+    ASSERT_TRUE(next.valid);
+    EXPECT_EQ(last.CanStandInFor(next), c.standsIn);
+  }
+  EXPECT_FALSE(ShadowFit{}.CanStandInFor(last)) << "a map never drawn stands in for nothing";
+}
+
 class ShadowCasters : public ::testing::Test {
  protected:
   engine::Engine engine_;
