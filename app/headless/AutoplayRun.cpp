@@ -13,6 +13,7 @@
 #include "app/headless/SimSession.h"
 #include "engine/core/Engine.h"
 #include "game/core/EconomyManager.h"
+#include "game/visitors/CrowdManager.h"
 
 namespace fairground::sim {
 
@@ -42,11 +43,17 @@ std::string StatsLine(SimSession& session, double minutes, double wallSeconds) {
     ++objects;
     components += o.components().size();
   });
-  char line[256];
+  // Visitors are most of what a long run adds: the crowd keeps a pool per look, each as big as
+  // the most visitors of that look that were out at once.
+  const CrowdManager* crowd = CrowdManager::Instance();
+  const std::size_t visitors = crowd ? crowd->AllVisitors().size() : 0;
+  const int out = crowd ? crowd->VisitorsInPark() : 0;
+  char line[320];
   std::snprintf(line, sizeof line,
-                "stats: %.0f game min, rss %.1f MiB, objects %zu, components %zu, routines %zu, "
-                "data folder %.1f KiB, %.0fx real time",
-                minutes, ResidentMiB(), objects, components, engine.routines().runningCount(),
+                "stats: %.0f game min, rss %.1f MiB, objects %zu, components %zu, visitors %zu "
+                "(%d out), routines %zu, data folder %.1f KiB, %.0fx real time",
+                minutes, ResidentMiB(), objects, components, visitors, out,
+                engine.routines().runningCount(),
                 static_cast<double>(FolderBytes(engine.dataFolder())) / 1024,
                 wallSeconds > 0 ? minutes * 60 / wallSeconds : 0.0);
   return line;
