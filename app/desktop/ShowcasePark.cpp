@@ -7,11 +7,32 @@
 #include "game/building/DecorationPropertyHandler.h"
 #include "game/building/PropertyBase.h"
 #include "game/core/GameManager.h"
+#include "game/trees/TreeClass.h"
+#include "game/trees/TreeExistenceChecker.h"
+#include "game/trees/TreesHandler.h"
 
 namespace fairground::desktop {
 
-void OpenFullPark(engine::Engine& engine) {
+void UnlockWholePark() {
   if (GameManager* gm = GameManager::Instance()) gm->UnlockedBases(5);
+}
+
+void FellTreesOnSites(engine::Engine& engine) {
+  TreesHandler* registry = TreesHandler::Instance();
+  if (!registry) return;
+  for (TreeExistenceChecker* lock : engine.FindObjectsOfType<TreeExistenceChecker>()) {
+    for (const auto& tree : lock->treesPresent) {
+      if (!tree || !tree->IsStanding()) continue;
+      // Stored as felled, then woken again: the tree lies felled as after a restart, stump and
+      // all, with nothing paid, no advert and no cut effect.
+      registry->SetStage(tree->IndexInTreesHandlerList(), 0);
+      tree->gameObject().SetActive(false);
+      tree->gameObject().SetActive(true);
+    }
+  }
+}
+
+void BuildEverySite(engine::Engine& engine) {
   for (PropertyBase* site : engine.FindObjectsOfType<PropertyBase>(true)) {
     if (!site->gameObject().activeInHierarchy()) continue;
     site->buildCost = 0;
@@ -38,8 +59,14 @@ void Showcase::AfterFrame(engine::Engine& engine) {
     return;
   }
   constexpr int kSettleFrames = 3;
+  // The sites just unlocked meet the trees standing on them in the physics step.
+  constexpr int kMeetFrames = 3;
   if (++parkFrames_ < kSettleFrames) return;
-  if (parkFrames_ == kSettleFrames && fullPark_) OpenFullPark(engine);
+  if (parkFrames_ == kSettleFrames && fullPark_) UnlockWholePark();
+  if (parkFrames_ == kSettleFrames + kMeetFrames && fullPark_) {
+    FellTreesOnSites(engine);
+    BuildEverySite(engine);
+  }
   if (gotoObject_.empty()) return;
   if (parkFrames_ == kSettleFrames && !engine.FindIncludingInactive(gotoObject_))
     std::cerr << "fairground: --goto: nothing is named '" << gotoObject_ << "'\n";

@@ -2,12 +2,28 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputAxes.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace fairground {
 
 void VariableJoystick::Awake() {
   if (engine::RectTransform* base = Base()) restPosition_ = base->anchoredPosition;
+}
+
+void VariableJoystick::OnEnable() {
+  if (!pressed_) ShowAtRest(true);
+}
+
+void VariableJoystick::ShowAtRest(bool atRest) {
+  engine::GameObject* first = gameObject().child(0);
+  if (!first) return;
+  const float scale = atRest ? restScale : 1;
+  first->transform().SetLocalScale({scale, scale, 1});
+  // The group fades the base and the knob on it together.
+  auto* group = first->GetComponent<engine::CanvasGroup>();
+  if (!group) group = &first->AddComponent<engine::CanvasGroup>();
+  group->alpha = atRest ? restAlpha : 1;
 }
 
 engine::RectTransform* VariableJoystick::Base() const {
@@ -61,6 +77,7 @@ void VariableJoystick::OnPointerDown(const engine::PointerEvent& e) {
   if (engine::GameObject* first = gameObject().child(0)) first->SetActive(true);
   PlaceBase(origin_, e.canvasSize);
   PlaceKnob({});
+  ShowAtRest(false);
 }
 
 void VariableJoystick::OnDrag(const engine::PointerEvent& e) {
@@ -82,6 +99,7 @@ void VariableJoystick::Release() {
   input_ = {};
   if (engine::RectTransform* base = Base()) base->anchoredPosition = restPosition_;
   PlaceKnob({});
+  ShowAtRest(true);
 }
 
 }  // namespace fairground

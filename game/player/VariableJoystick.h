@@ -2,6 +2,8 @@
 // touch area's first child is the joystick's base, which moves to where the finger came down; the
 // base's first child is the knob, which follows the finger within the handle range. The drag
 // gives the two movement axes. Keyboard, gamepad and scripted axes (engine::InputAxes) are added on top.
+// Let go, the base goes back to its resting place as a smaller, fainter hint (restScale,
+// restAlpha), so that it covers little of the park; under the finger it is shown whole.
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -21,10 +23,16 @@ class VariableJoystick : public engine::Component, public engine::PointerHandler
   float handleRange = 150;
   // Deflections below this fraction read as none.
   float deadZone = 0;
+  // The base's size and opacity at rest, as fractions of how it is shown while held.
+  float restScale = 1;
+  float restAlpha = 1;
   // What content sets from player.json "joystick".
   static ContentFieldList<VariableJoystick> ContentFields() {
     static constexpr ContentField<VariableJoystick> kFields[] = {
-        {"handleRange", &VariableJoystick::handleRange}, {"deadZone", &VariableJoystick::deadZone}};
+        {"handleRange", &VariableJoystick::handleRange},
+        {"deadZone", &VariableJoystick::deadZone},
+        {"restScale", &VariableJoystick::restScale},
+        {"restAlpha", &VariableJoystick::restAlpha}};
     return kFields;
   }
 
@@ -38,6 +46,7 @@ class VariableJoystick : public engine::Component, public engine::PointerHandler
   engine::Vec2 knobOffset() const;
 
   void Awake() override;
+  void OnEnable() override;
   void OnDisable() override;
   void OnPointerDown(const engine::PointerEvent& e) override;
   void OnDrag(const engine::PointerEvent& e) override;
@@ -48,6 +57,8 @@ class VariableJoystick : public engine::Component, public engine::PointerHandler
   engine::RectTransform* Knob() const;
   void PlaceBase(engine::Vec2 canvasPoint, engine::Vec2 canvasSize);
   void PlaceKnob(engine::Vec2 offset);
+  // The base's resting look (smaller, fainter) or its full one under the finger.
+  void ShowAtRest(bool atRest);
   void Release();
   engine::Vec2 OtherAxes() const;
 

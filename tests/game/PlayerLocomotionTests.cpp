@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/RectTransform.h"
 #include "game/player/JoystickMapping.h"
@@ -186,11 +189,38 @@ TEST_F(PlayerLocomotionTest, JoystickDragGivesClampedAxesAndResets) {
   const engine::Vec2 rest = base.anchoredPosition;
   auto baseCentre = [&] { return base.ScreenRect(screen).center(); };
   const engine::Vec2 restCentre = baseCentre();
+  // What the HUD draws of a widget: its width on the canvas and its groups' fade.
+  const auto& hud = *Object("UICanvas")->GetComponent<engine::Canvas>();
+  auto drawn = [&](const char* name) {
+    std::vector<engine::GraphicPlacement> graphics;
+    hud.CollectGraphics(hud.CanvasSize(screen), graphics);
+    for (const auto& g : graphics)
+      if (g.graphic->gameObject().name() == name)
+        return engine::Vec2{g.placement.Bounds().width, g.alpha};
+    ADD_FAILURE() << name << " is not drawn";
+    return engine::Vec2{};
+  };
+  const engine::Vec2 restBase = drawn("Joystick Base"), restKnob = drawn("Joystick Stick");
+  EXPECT_LT(restCentre.y, screen.y * 0.15f) << "at rest it waits low in the screen";
 
   router.PointerDown(press, screen);
   ASSERT_TRUE(joystick.pressed()) << "the free screen area catches the press";
   EXPECT_NEAR((baseCentre() - press).Length(), 0, 1e-3f) << "the base comes to the finger";
   EXPECT_EQ(joystick.knobOffset(), (engine::Vec2{0, 0}));
+  // Under the finger base and knob are shown whole; at rest a faint, smaller hint.
+  struct Shown {
+    const char* part;
+    engine::Vec2 rest;
+  };
+  for (Shown c : {Shown{"Joystick Base", restBase}, Shown{"Joystick Stick", restKnob}}) {
+    SCOPED_TRACE(c.part);
+    const engine::Vec2 held = drawn(c.part), rest = c.rest;
+    EXPECT_NEAR(rest.x, held.x * joystick.restScale, 0.5f);
+    EXPECT_FLOAT_EQ(held.y, 1);
+    EXPECT_FLOAT_EQ(rest.y, joystick.restAlpha);
+  }
+  EXPECT_LT(joystick.restScale, 0.8f);
+  EXPECT_LT(joystick.restAlpha, 0.8f);
   struct Case {
     engine::Vec2 drag;
     engine::Vec2 axes;  // the knob sits at axes x range on its base
@@ -215,6 +245,7 @@ TEST_F(PlayerLocomotionTest, JoystickDragGivesClampedAxesAndResets) {
   EXPECT_EQ(base.anchoredPosition, rest) << "let go, the joystick goes back to its place";
   EXPECT_NEAR((baseCentre() - restCentre).Length(), 0, 1e-3f);
   EXPECT_EQ(joystick.knobOffset(), (engine::Vec2{0, 0}));
+  EXPECT_EQ(drawn("Joystick Base"), restBase) << "and waits there small and faint again";
 
   router.PointerDown(press, screen);
   router.PointerMove(press + engine::Vec2{range, 0}, screen);
