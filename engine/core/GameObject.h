@@ -2,6 +2,7 @@
 // components. It is active in the scene when its own flag and every ancestor's flag are set.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,10 +27,21 @@ class GameObject final : public Object {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag) {
+    if (tag == tag_) return;
+    tag_ = std::move(tag);
+    ++filterStamp_;
+  }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    ++filterStamp_;
+  }
+  // Counts the tag and layer changes of every object: a follower that sorts objects by them (the
+  // physics world's trigger pairs) looks again only when it moved. Scenes run on one thread.
+  static std::uint64_t filterStamp() { return filterStamp_; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
@@ -107,6 +119,7 @@ class GameObject final : public Object {
   }
   Component& Attach(std::unique_ptr<Component> component, unsigned ticks);
 
+  static inline std::uint64_t filterStamp_ = 0;
   Scene* scene_;
   std::string name_;
   std::string tag_ = "Untagged";

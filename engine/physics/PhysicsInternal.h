@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -78,6 +79,9 @@ struct ColliderState {
   Transform::Stamp read = 0;
   btTransform local = btTransform::getIdentity();  // shape pose in the body's frame
   float friction = -1;
+  // A trigger's report filter as its broadphase pairs were last sorted by (see PairFilter).
+  std::uint32_t reportLayers = ~0u;
+  std::vector<std::string> reportTags;
   ObjectTag tag;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // all but solid colliders on a body
@@ -152,7 +156,11 @@ class Dispatcher final : public btCollisionDispatcher {
   WorldImpl* owner_;
 };
 
-// Keeps a body's parts apart and applies the group masks. O(1) per broadphase pair.
+// Keeps a body's parts apart, applies the group masks and keeps out pairs of two triggers
+// neither of which wants the other (trees lying in their grove, a zone beside a pad): those would
+// otherwise be visited every step for as long as they stand there. A trigger whose filter (or
+// any object's tag or layer) changes has its pairs sorted again before the next step.
+// O(reportTags) per broadphase pair found.
 struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
@@ -201,6 +209,7 @@ class WorldImpl {
   void FlushBodies();
   void Rehome(Collider& c);
   void SyncStandalone(Collider& c, ColliderState& s);
+  void ResortPairs(Collider& c, ColliderState& s);
   void SyncChild(Collider& c, ColliderState& s);
   // PhysicsBodies.cpp
   void MarkDirty(Rigidbody& rb);
@@ -230,6 +239,7 @@ class WorldImpl {
   Vec3 gravity_{0, -9.81f, 0};
   float lastDt_ = 0.02f;
   std::uint32_t nextId_ = 1;
+  std::uint64_t filterStamp_ = 0;  // GameObject::filterStamp() the trigger pairs were sorted at
   std::size_t triggerTests_ = 0;  // overlap tests of collider pairs with a trigger, this step
 
   std::vector<Collider*> colliders_;

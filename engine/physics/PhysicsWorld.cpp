@@ -131,11 +131,16 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
   if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
       !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
     return false;
-  const auto* ta = static_cast<const ObjectTag*>(
-      static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
-  const auto* tb = static_cast<const ObjectTag*>(
-      static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
-  return !(ta && tb && ta->body && ta->body == tb->body);
+  const auto& oa = *static_cast<const btCollisionObject*>(a->m_clientObject);
+  const auto& ob = *static_cast<const btCollisionObject*>(b->m_clientObject);
+  const auto* ta = static_cast<const ObjectTag*>(oa.getUserPointer());
+  const auto* tb = static_cast<const ObjectTag*>(ob.getUserPointer());
+  if (!ta || !tb) return true;
+  if (ta->body && ta->body == tb->body) return false;
+  if (!ta->collider || !tb->collider || oa.hasContactResponse() || ob.hasContactResponse())
+    return true;
+  return ta->collider->WantsReportsFor(*tb->collider) ||
+         tb->collider->WantsReportsFor(*ta->collider);
 }
 
 // ---------------------------------------------------------------- world
@@ -206,6 +211,8 @@ void WorldImpl::Register(Collider& c, std::uint32_t keepId) {
   s.body = FindBody(c);
   s.tag = {&c, s.body};
   s.center = c.center;
+  s.reportLayers = c.reportLayers;
+  s.reportTags = c.reportTags;
   s.pose = WorldPose(c.transform());
   s.read = Transform::lastStamp();
   s.geometry = c.Geometry(s.pose.scale);
@@ -310,6 +317,15 @@ void WorldImpl::SyncStandalone(Collider& c, ColliderState& s) {
   if (solid) WakeBodiesTouching(*s.object);
 }
 
+// Takes the trigger's pairs out of the broadphase and lets it find them again under its filter
+// as it is now. Overlaps live on in pairs_, so nothing is reported for the move itself.
+void WorldImpl::ResortPairs(Collider& c, ColliderState& s) {
+  s.reportLayers = c.reportLayers;
+  s.reportTags = c.reportTags;
+  // Its box as on joining the world (no contact margin): a still trigger's reach is unchanged.
+  world_.refreshBroadphaseProxy(s.object.get());
+}
+
 void WorldImpl::ReplaceStandaloneShape(Collider& c, ColliderState& s, const ColliderGeometry& g) {
   // Out and back in, so that no pair keeps a collision algorithm made for the old shape.
   world_.removeCollisionObject(s.object.get());
@@ -358,15 +374,22 @@ void WorldImpl::SyncChild(Collider& c, ColliderState& s) {
 void WorldImpl::PushTransforms(float dt) {
   Flush();
   rehome_.clear();
+  // A tag or layer changed somewhere: any trigger pair may now be wanted (or not).
+  const bool resortAll = GameObject::filterStamp() != filterStamp_;
+  filterStamp_ = GameObject::filterStamp();
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     Collider& c = *colliders_[i];
     ColliderState& s = *c.state_;
-    if (c.isTrigger != s.trigger)
+    if (c.isTrigger != s.trigger) {
       rehome_.push_back(&c);
-    else if (s.body && !s.trigger)
+    } else if (s.body && !s.trigger) {
       SyncChild(c, s);
-    else
+    } else {
       SyncStandalone(c, s);
+      if (s.trigger && (resortAll || c.reportLayers != s.reportLayers ||
+                        c.reportTags != s.reportTags))
+        ResortPairs(c, s);
+    }
   }
   // Re-registering reorders colliders_, so it waits until the walk is over.
   for (std::size_t i = 0; i < rehome_.size(); ++i)

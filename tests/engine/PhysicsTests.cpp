@@ -587,6 +587,51 @@ TEST(Physics, ChangingATriggerFilterMidOverlapExitsAndEntersThatSideOnly) {
   EXPECT_EQ(w.reports.Count("visitor", "TriggerExit"), 0);
 }
 
+// Two still triggers that do not want each other are kept out of the per-step pair work; a
+// change that makes one want the other, made while they stand in each other, is heard at the next
+// step all the same: the other's tag, its layer, the listener's own tags or layers.
+TEST(Physics, StillTriggersThatComeToWantEachOtherReportAtTheNextStep) {
+  struct Change {
+    const char* name;
+    std::vector<std::string> zoneTags;  // the zone's filter before the change
+    std::uint32_t zoneLayers;
+    void (*apply)(GameObject& rock, BoxCollider& zone);
+  };
+  constexpr std::uint32_t kAllButFive = ~(1u << 5);
+  const Change changes[] = {
+      {"the rock's tag", {"Player"}, ~0u, [](GameObject& r, BoxCollider&) { r.SetTag("Player"); }},
+      {"the rock's layer", {}, kAllButFive, [](GameObject& r, BoxCollider&) { r.SetLayer(3); }},
+      {"the zone's tags", {"Player"}, ~0u,
+       [](GameObject&, BoxCollider& zone) { zone.reportTags = {"Player", "rock"}; }},
+      {"the zone's layers", {}, kAllButFive,
+       [](GameObject&, BoxCollider& zone) { zone.reportLayers = ~0u; }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    World w;
+    GameObject& zone = w.Box("zone", {0, 1, 0}, {4, 2, 4}, true);
+    auto& filter = *zone.GetComponent<BoxCollider>();
+    filter.reportTags = change.zoneTags;
+    filter.reportLayers = change.zoneLayers;
+    w.Record(zone);
+    GameObject& rock = w.Box("rock", {0, 1, 0}, {1, 1, 1}, true);
+    rock.SetTag("rock");
+    rock.SetLayer(5);
+    rock.GetComponent<BoxCollider>()->reportLayers = 0;  // passive: wants nothing itself
+    w.RunSteps(3);
+    ASSERT_EQ(w.reports.Count("zone", "TriggerEnter"), 0);
+    ASSERT_EQ(w.physics().triggerTestsLastStep(), 0u);
+    change.apply(rock, filter);
+    w.RunSteps(2);
+    EXPECT_EQ(w.reports.Count("zone", "TriggerEnter"), 1);
+    EXPECT_EQ(w.reports.Count("zone", "TriggerStay"), 1);
+    EXPECT_EQ(w.physics().triggerTestsLastStep(), 1u);
+    rock.transform().SetPosition({10, 1, 0});
+    w.RunSteps(1);
+    EXPECT_EQ(w.reports.Count("zone", "TriggerExit"), 1);
+  }
+}
+
 // ---------------------------------------------------------------- solid contacts
 
 // A ball lands on the ground and rests: one enter on each side (normals pointing away from
