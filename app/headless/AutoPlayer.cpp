@@ -280,12 +280,19 @@ bool AutoPlayer::Collect(const json& s, const std::optional<Purchase>& target) {
       std::max(kPileWorthWalking, target ? kPileShareOfTarget * target->cost : 0.0);
   const bool makesPurchase = target && balance < target->cost && balance + onPiles >= target->cost;
   if (!makesPurchase && Num(*biggest, "cashProduced") < worth) return false;
-  const std::string pile = Text(*biggest, "pile");
+  const std::string pile = Text(*biggest, "pile"), name = Text(*biggest, "name");
+  const double held = Num(*biggest, "cashProduced");
   report_.SetActivity(Activity::Walking);
   const bool arrived = session_.WalkTo(pile);
   report_.SetActivity(Activity::Collecting);
   session_.RunFor(0.3);
-  if (!arrived) Rest(pile, kRestSeconds);
+  // A pile that gave nothing to the avatar standing on it is left alone for a while, not
+  // stood on again and again.
+  bool taken = false;
+  const json now = session_.State();
+  for (const json& est : Field(now, "establishments"))
+    if (Text(est, "name") == name) taken = Num(est, "cashProduced") < held;
+  if (!arrived || !taken) Rest(pile, kRestSeconds);
   return true;
 }
 
