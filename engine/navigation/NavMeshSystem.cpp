@@ -411,12 +411,21 @@ struct NavMeshSystem::Impl {
     a.status_ = reached ? NavPathStatus::Complete : NavPathStatus::Partial;
   }
 
-  // Brakes walking agents so they stop at their stopping distance, and holds stopped ones.
-  // Cost: O(agents in the crowd), a square root each.
+  // Brakes walking agents so they stop at their stopping distance, and holds stopped ones; an
+  // agent that had no other agent in range at the last update skips the avoidance sampling (its
+  // velocity is the one its path asks for), which is most of a lone walker's cost. The corridor
+  // still keeps it on the mesh and round the corners; the first neighbour to come in range turns
+  // the sampling back on from the next update. Cost: O(agents in the crowd), a square root each.
   void LimitSpeeds() {
     for (NavMeshAgent* a : agents) {
       if (a->crowdIndex_ < 0) continue;
       dtCrowdAgent* ag = crowd->getEditableAgent(a->crowdIndex_);
+      if (a->quality_ != ObstacleAvoidanceQuality::None) {
+        if (ag->nneis > 0)
+          ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        else
+          ag->params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+      }
       float limit = a->speed_;
       if (a->stopped_) {
         limit = 0;

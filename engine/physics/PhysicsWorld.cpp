@@ -377,7 +377,16 @@ void WorldImpl::PushTransforms(float dt) {
   // A tag or layer changed somewhere: any trigger pair may now be wanted (or not).
   const bool resortAll = GameObject::filterStamp() != filterStamp_;
   filterStamp_ = GameObject::filterStamp();
+  // The walk is a string of cache misses (component, state, object), one collider after another:
+  // ask for the ones a few places ahead while this one is compared.
+  constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    if (i + kAhead < colliders_.size()) __builtin_prefetch(colliders_[i + kAhead]);
+    if (i + kAhead / 2 < colliders_.size()) {
+      const Collider& next = *colliders_[i + kAhead / 2];
+      __builtin_prefetch(next.state_.get());
+      __builtin_prefetch(&next.transform());
+    }
     Collider& c = *colliders_[i];
     ColliderState& s = *c.state_;
     if (c.isTrigger != s.trigger) {
