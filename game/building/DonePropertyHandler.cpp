@@ -171,6 +171,8 @@ void DonePropertyHandler::Update() {
     transform().SetLocalScale({_scaleNowVal, _scaleNowVal, _scaleNowVal});
   } else {
     popScale = false;
+    // Standing at its full size now: the crowd's ground is baked again round it.
+    if (GameManager* gm = GameManager::Instance()) gm->RequestNavRebake();
   }
 }
 

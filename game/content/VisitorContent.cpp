@@ -1,14 +1,17 @@
 #include "game/content/VisitorContent.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/building/BuildingFootprint.h"
 #include "game/building/DonePropertyHandler.h"
 #include "game/building/UpgradationData.h"
 #include "game/content/ContentValues.h"
@@ -195,6 +198,8 @@ class VisitorBuilder {
       }
     }
 
+    if (!kind.contains("innerPlaces")) WalkRound(est, start);
+
     if (kind.contains("innerPlaces")) {
       if (places != NPC_Detector::kPlaces)
         throw std::runtime_error("park/visitors.json: a walk-in establishment has 3 places");
@@ -214,6 +219,25 @@ class VisitorBuilder {
         inner.emplace_back(&place);
       }
     }
+  }
+
+  // The crowd walks round a built establishment's body instead of through it: its footprint is
+  // cut out of the navmesh (baked again once the establishment has popped in), stopping short of
+  // the queue on its front so the first place stays on the mesh. Walk-in establishments are
+  // entered, so they keep their ground.
+  void WalkRound(GameObject& est, float queueStart) {
+    const auto* footprint = est.GetComponent<BuildingFootprint>();
+    if (!footprint) return;
+    const float radius = data_.at("agent").at("radius");
+    constexpr float kQueueGap = 0.4f;  // a navmesh cell and more, so the first place stays on
+    constexpr float kObstacleHeight = 2.5f;  // taller than a walker
+    const float back = footprint->center.y - footprint->halfSize.y;
+    const float front =
+        std::min(footprint->center.y + footprint->halfSize.y, queueStart - radius - kQueueGap);
+    if (front <= back) return;
+    est.AddComponent<engine::NavObstacle>(
+        engine::Vec3{footprint->halfSize.x * 2, kObstacleHeight, front - back},
+        engine::Vec3{footprint->center.x, kObstacleHeight / 2, (front + back) / 2});
   }
 
   GameObject* SeatHolder(const std::string& estName, Vec3 seatAt) {

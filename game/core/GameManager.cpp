@@ -258,6 +258,8 @@ engine::Routine GameManager::AssessingLevelCo() { return levels_->AssessingLevel
 
 void GameManager::UnlockedBases(int levelNumber) { levels_->UnlockedBases(levelNumber); }
 
+void GameManager::RequestNavRebake() { levels_->RequestRebake(); }
+
 engine::Routine GameManager::CheckLevelUnlockedOrNot() {
   return levels_->CheckLevelUnlockedOrNot();
 }

@@ -107,6 +107,9 @@ class GameManager : public engine::Singleton<GameManager> {
   void AssessLevelCall();
   engine::Routine AssessingLevelCo();
   void UnlockedBases(int levelNumber);
+  // The navmesh baked again on the next frame (once however many ask in this one), after the
+  // park's walkable ground or its obstacles changed.
+  void RequestNavRebake();
   engine::Routine CheckLevelUnlockedOrNot();
   int CalculateCurrentLevelUpgradeCount() const;
   void DummyCall();

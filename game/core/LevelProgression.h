@@ -54,6 +54,9 @@ class LevelProgression {
   engine::Routine CheckLevelUnlockedOrNot();
   // UnlockedBases with the level stored under "levelNumber".
   void DummyCall();
+  // The navmesh is baked from the switched-on ground and obstacles: bake once more on the next
+  // frame (one bake however many ask in a frame).
+  void RequestRebake();
 
  private:
   void LevelUpFirstHalf();
@@ -63,8 +66,6 @@ class LevelProgression {
   // Exactly ground object `k` of the first k + 1 on.
   void ShowArea(int k);
   void SwitchTopLevel();
-  // The navmesh is baked from the switched-on ground: bake once more on the next frame.
-  void RequestRebake();
   engine::Routine RebakeNextFrame();
 
   GameManager& gm_;

@@ -455,3 +455,37 @@ TEST_F(VisitorsTest, ARideWithAFreePlaceNeverStartsHoweverLongItsVisitorsWait) {
   for (std::size_t i = 0; i < ride.playersListed.size(); ++i)
     EXPECT_FALSE(ride.queuePlaces[i]->activeSelf()) << "arrived and waiting";
 }
+
+TEST_F(VisitorsTest, BuiltEstablishmentsAreWalkedRoundWhileQueuesAndWalkInsStayReachable) {
+  Boot();
+  RunPastUnlock();
+  OpenParkUpTo(5);
+  std::vector<EstablishmentCustomerHandler*> built;
+  for (PropertyBase* site : engine().FindObjectsOfType<PropertyBase>(true))
+    if (site->completeProperty) built.push_back(&Build(site->completeProperty->name()));
+  RunFor(1.5);  // popped in, then the ground is baked again round them
+  auto& nav = engine().GetSystem<engine::NavMeshSystem>();
+  int cut = 0;
+  for (EstablishmentCustomerHandler* est : built) {
+    SCOPED_TRACE(est->gameObject().name());
+    const engine::Vec3 middle = est->transform().position();
+    const bool walkIn = Object(est->gameObject().name() + " Inner Place 1") != nullptr;
+    if (!walkIn) {
+      EXPECT_FALSE(nav.SamplePosition(middle, 0.3f)) << "its body is cut out of the ground";
+      ++cut;
+    }
+    std::vector<engine::Vec3> places;
+    for (const auto& p : est->queuePlaces) places.push_back(p->transform().position());
+    // The open ground the crowd comes over, a few steps beyond the end of the queue.
+    const engine::Vec3 approach = places.back() + est->transform().forward() * 2.5f;
+    for (int i = 1; i <= 3; ++i)
+      if (engine::GameObject* inner =
+              Object(est->gameObject().name() + " Inner Place " + std::to_string(i)))
+        places.push_back(inner->transform().position());
+    for (const engine::Vec3& at : places) {
+      EXPECT_TRUE(nav.SamplePosition(at, 0.2f)) << "a place stays on the ground";
+      EXPECT_TRUE(nav.IsReachable(approach, at)) << "and the crowd gets there";
+    }
+  }
+  EXPECT_GT(cut, 10) << "the rides, stands and carts";
+}
