@@ -58,10 +58,18 @@ void PaintChunkyCard(ImDrawList& list, ImVec2 a, ImVec2 b, engine::Color color, 
   const float spread = drop * 0.35f;
   list.AddRectFilled({a.x - spread, a.y + drop - spread}, {b.x + spread, b.y + drop + spread},
                      ToImColor(ink, s.shadowAlpha * 0.45f * opacity), r + spread);
-  list.AddRectFilled({a.x, a.y + drop}, {b.x, b.y + drop}, ToImColor(ink, s.shadowAlpha * opacity),
-                     r);
+  // An opaque card hides all of the tighter shadow but its lower edge, and all of its lip but the
+  // band under the face: only what shows is drawn (the software rasteriser shades every pixel of
+  // every layer; the HUD's cards are most of what it blends).
+  const bool opaque = opacity >= 0.999f;
+  const float hiddenDown = opaque ? h - r : 0;
+  list.AddRectFilled({a.x, a.y + hiddenDown}, {b.x, b.y + drop},
+                     ToImColor(ink, s.shadowAlpha * opacity), r,
+                     opaque ? ImDrawFlags_RoundCornersBottom : ImDrawFlags_None);
   // The body: the darker lip under the face, the face, and its light band.
-  list.AddRectFilled(a, b, ToImColor(Darker(color, s.lipShade), alpha), r);
+  const float lipFrom = opaque ? h - lip - r : 0;
+  list.AddRectFilled({a.x, a.y + lipFrom}, b, ToImColor(Darker(color, s.lipShade), alpha), r,
+                     opaque ? ImDrawFlags_RoundCornersBottom : ImDrawFlags_None);
   list.AddRectFilled(a, {b.x, b.y - lip}, ToImColor(color, alpha), r);
   const float band = std::min((h - lip) * 0.42f, 56 * unit);
   if (band > o * 2)
