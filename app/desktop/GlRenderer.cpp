@@ -246,13 +246,12 @@ void GlRenderer::Draw(const FrameBatches& frame, const Mat4& viewProjection,
   // This frame's casters go into the map the frame before did not draw; the park looks up the
   // other one if it still fits the view, else the one just drawn.
   const ShadowMap* lookup = nullptr;
-  lookedUpLastFrames_ = false;
   if (mapped) {
     ShadowMap& last = maps_[lastDrawn_];
     ShadowMap& next = maps_[1 - lastDrawn_];
-    lookedUpLastFrames_ = last.fit.CanStandInFor(shadow);
+    const bool lastStandsIn = last.fit.CanStandInFor(shadow);
     DrawShadowMap(frame, shadow, next);
-    lookup = lookedUpLastFrames_ ? &last : &next;
+    lookup = lastStandsIn ? &last : &next;
     lastDrawn_ = 1 - lastDrawn_;
   } else {
     // Casters move on while no map is drawn: what the maps hold is stale.

@@ -45,8 +45,6 @@ class GlRenderer {
   int drawCalls() const { return drawCalls_; }  // of the last Draw
   int shadowDrawCalls() const { return shadowDrawCalls_; }  // the shadow map's share of them
   bool hasShadowMap() const { return maps_[0].fbo != 0; }
-  // Whether the last Draw looked up the map the frame before drew (false: it waited for its own).
-  bool lookedUpLastFramesMap() const { return lookedUpLastFrames_; }
   int shadowResolution() const { return shadowResolution_; }
   GlDialect dialect() const { return dialect_; }
 
@@ -89,7 +87,6 @@ class GlRenderer {
   int uDepthViewProj_ = -1;
   ShadowMap maps_[2];
   int lastDrawn_ = 0;  // the map the frame before drew
-  bool lookedUpLastFrames_ = false;
   int shadowResolution_ = 0;
   std::vector<MeshBuffers> meshes_ = std::vector<MeshBuffers>(kMeshCount);  // by slot
   MeshBuffers disc_{};

@@ -46,8 +46,9 @@ void Cash(const Box& box, engine::Color paint, float alpha, float unit, ImFont* 
   list.AddRect(a, b, edge, box.s * 0.06f, 0, t);
   const ImVec2 mid{box.c.x, (a.y + b.y) * 0.5f};
   const float r = box.s * 0.15f;
-  list.AddCircleFilled(mid, r, ToImColor(TowardsWhite(paint, 0.55f), alpha), kSegments);
-  list.AddCircle(mid, r, edge, kSegments, t * 0.7f);
+  const int segments = CircleSegments(r, kSegments);
+  list.AddCircleFilled(mid, r, ToImColor(TowardsWhite(paint, 0.55f), alpha), segments);
+  list.AddCircle(mid, r, edge, segments, t * 0.7f);
   if (font) {
     const float size = r * 1.7f;
     const ImVec2 ext = font->CalcTextSizeA(size, 1e9f, 0, "$");
@@ -86,12 +87,13 @@ void Star(const Box& box, engine::Color paint, float alpha, float unit, ImDrawLi
 void Smiley(const Box& box, engine::Color paint, float alpha, float unit, ImDrawList& list) {
   const float t = Stroke(box, unit);
   const float r = box.s * 0.46f;
+  const int segments = CircleSegments(r, kSegments);
   list.AddCircleFilled({box.c.x, box.c.y + t}, r, ToImColor({0, 0, 0, 1}, alpha * 0.25f),
-                       kSegments);
-  list.AddCircleFilled(box.c, r, ToImColor(paint, alpha), kSegments);
+                       segments);
+  list.AddCircleFilled(box.c, r, ToImColor(paint, alpha), segments);
   list.AddCircleFilled(box.At(0, -0.12f), r * 0.55f, ToImColor(TowardsWhite(paint, 0.3f), alpha),
-                       kSegments);
-  list.AddCircle(box.c, r - t * 0.5f, ToImColor(Darker(paint, 0.55f), alpha), kSegments, t);
+                       segments);
+  list.AddCircle(box.c, r - t * 0.5f, ToImColor(Darker(paint, 0.55f), alpha), segments, t);
   const ImU32 ink = ToImColor(kInk, alpha);
   list.AddCircleFilled(box.At(-0.15f, -0.1f), box.s * 0.06f, ink, 12);
   list.AddCircleFilled(box.At(0.15f, -0.1f), box.s * 0.06f, ink, 12);
@@ -105,8 +107,8 @@ void Person(ImVec2 head, float s, engine::Color paint, float alpha, float t, ImD
   const ImVec2 a{head.x - s * 0.3f, head.y + s * 0.2f}, b{head.x + s * 0.3f, head.y + s * 0.62f};
   list.AddRectFilled(a, b, fill, s * 0.26f, ImDrawFlags_RoundCornersTop);
   list.AddRect(a, b, edge, s * 0.26f, ImDrawFlags_RoundCornersTop, t);
-  list.AddCircleFilled(head, s * 0.17f, fill, kSegments);
-  list.AddCircle(head, s * 0.17f, edge, kSegments, t);
+  list.AddCircleFilled(head, s * 0.17f, fill, CircleSegments(s * 0.17f, kSegments));
+  list.AddCircle(head, s * 0.17f, edge, CircleSegments(s * 0.17f, kSegments), t);
 }
 
 void Visitors(const Box& box, engine::Color paint, float alpha, float unit, ImDrawList& list) {
@@ -144,14 +146,14 @@ void Bag(const Box& box, engine::Color paint, float alpha, float unit, ImFont* f
   const ImVec2 centre = box.At(0, 0.12f);
   const float r = box.s * 0.34f;
   list.AddCircleFilled({centre.x, centre.y + t}, r, ToImColor({0, 0, 0, 1}, alpha * 0.25f),
-                       kSegments);
+                       CircleSegments(r, kSegments));
   // The neck and its two ears above the sack.
   const ImVec2 neck[4] = {box.At(-0.12f, -0.2f), box.At(-0.2f, -0.42f), box.At(0.2f, -0.42f),
                           box.At(0.12f, -0.2f)};
   list.AddConvexPolyFilled(neck, 4, fill);
   list.AddPolyline(neck, 4, edge, ImDrawFlags_Closed, t);
-  list.AddCircleFilled(centre, r, fill, kSegments);
-  list.AddCircle(centre, r - t * 0.5f, edge, kSegments, t);
+  list.AddCircleFilled(centre, r, fill, CircleSegments(r, kSegments));
+  list.AddCircle(centre, r - t * 0.5f, edge, CircleSegments(r, kSegments), t);
   list.AddRectFilled(box.At(-0.15f, -0.25f), box.At(0.15f, -0.18f),
                      ToImColor(Darker(paint, 0.6f), alpha), box.s * 0.03f);
   if (font) {

@@ -169,7 +169,8 @@ void UiPainter::PaintImage(const engine::Image& image, const engine::GraphicPlac
       PaintChunkyDisc(list, centre, radius, color, g.alpha, map.scale);
       return;
     case SpriteShape::Ring:
-      list.AddCircle(centre, radius * 0.9f, fill, kCircleSegments, std::max(1.0f, radius * 0.18f));
+      list.AddCircle(centre, radius * 0.9f, fill, CircleSegments(radius * 0.9f, kCircleSegments),
+                     std::max(1.0f, radius * 0.18f));
       return;
     case SpriteShape::Cross: {
       PaintChunkyDisc(list, centre, radius, color, g.alpha, map.scale);

@@ -35,6 +35,16 @@ float OutlineOf(float unit, float shortSide) {
 
 }  // namespace
 
+int CircleSegments(float radius, int most) {
+  constexpr float kMaxError = 0.3f;  // pixels between a segment's middle and the circle
+  constexpr int kFewest = 8;
+  if (radius <= kMaxError * 2) return kFewest;  // a dot: and acos needs r > e / 2
+  // A chord of angle a strays r(1 - cos(a/2)) from the circle.
+  const float step = 2 * std::acos(1 - kMaxError / radius);
+  const int n = static_cast<int>(std::ceil(2 * engine::kPi / step));
+  return std::clamp(n, kFewest, std::max(kFewest, most));
+}
+
 void PaintChunkyCard(ImDrawList& list, ImVec2 a, ImVec2 b, engine::Color color, float alpha,
                      float unit) {
   const UiStyle& s = ChunkyStyle();
@@ -84,22 +94,22 @@ void PaintChunkyDisc(ImDrawList& list, ImVec2 centre, float radius, engine::Colo
                      float alpha, float unit) {
   const UiStyle& s = ChunkyStyle();
   if (radius <= 0) return;
-  constexpr int kSegments = 40;
+  const int segments = CircleSegments(radius, 40);
   const float opacity = color.a * alpha;
   const float o = OutlineOf(unit, radius * 2);
   const float drop = std::min(s.shadow * unit, radius * 0.25f);
   const float lip = std::min(s.lip * unit, radius * 0.15f);
   list.AddCircleFilled({centre.x, centre.y + drop}, radius,
-                       ToImColor({0, 0, 0, 1}, s.shadowAlpha * opacity), kSegments);
+                       ToImColor({0, 0, 0, 1}, s.shadowAlpha * opacity), segments);
   list.AddCircleFilled({centre.x, centre.y + lip * 0.5f}, radius - lip * 0.5f,
-                       ToImColor(Darker(color, s.lipShade), alpha), kSegments);
+                       ToImColor(Darker(color, s.lipShade), alpha), segments);
   list.AddCircleFilled({centre.x, centre.y - lip * 0.5f}, radius - lip * 0.5f,
-                       ToImColor(color, alpha), kSegments);
+                       ToImColor(color, alpha), segments);
   // The light cap: a smaller disc towards the top.
   list.AddCircleFilled({centre.x, centre.y - radius * 0.28f}, radius * 0.52f,
-                       ToImColor(TowardsWhite(color, s.highlight), alpha * 0.8f), kSegments);
+                       ToImColor(TowardsWhite(color, s.highlight), alpha * 0.8f), segments);
   list.AddCircle(centre, radius - o * 0.5f, ToImColor(Darker(color, s.outlineShade), alpha),
-                 kSegments, o);
+                 segments, o);
 }
 
 void PaintChunkyText(ImDrawList& list, ImFont* font, float size, ImVec2 at, engine::Color color,

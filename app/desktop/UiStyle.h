@@ -33,6 +33,12 @@ engine::Color TowardsWhite(engine::Color c, float f);
 // Whether a text colour is light enough to want the dark outline.
 bool IsLightInk(engine::Color c);
 
+// Segments for a circle of this radius (ImGui units) whose edge strays from the true circle
+// by at most a third of a pixel, from 8 up to `most`. Every segment costs the software
+// rasteriser its triangles (three with the anti-aliased fringe) whatever the circle's size: a
+// fixed 40 made a 15-pixel dot as dear as the joystick.
+int CircleSegments(float radius, int most);
+
 // A card in the chunky look filling a..b (ImGui coordinates, y down); `unit` is ImGui units per
 // canvas unit, which sizes the outline, lip and shadow. Nearly transparent cards (touch
 // catchers, dim backdrops) get only their fill: they are not meant to stand out.

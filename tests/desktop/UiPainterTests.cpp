@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
 #include "app/desktop/UiIcons.h"
 #include "app/desktop/UiPainter.h"
+#include "app/desktop/UiStyle.h"
 #include "engine/ui/Image.h"
 #include "tests/game/GameFixture.h"
 
@@ -61,6 +63,22 @@ TEST_F(UiPainterTest, EveryIconTheSceneNamesIsDrawnAndTheHudBoxesCarryTheirs) {
   EXPECT_EQ(ShapeOf("bar_fill"), SpriteShape::Box);
   EXPECT_EQ(ShapeOf("close"), SpriteShape::Cross);
   EXPECT_EQ(ShapeOf("task_dot"), SpriteShape::Circle);
+}
+
+TEST(UiStyle, CirclesGetSegmentsByTheirSizeAndStayWithinAThirdOfAPixel) {
+  int previous = 0;
+  for (float radius : {0.1f, 2.0f, 8.0f, 15.0f, 30.0f, 60.0f, 120.0f, 400.0f}) {
+    const int n = CircleSegments(radius, 40);
+    EXPECT_GE(n, 8) << radius;
+    EXPECT_LE(n, 40) << radius;
+    EXPECT_GE(n, previous) << radius << ": larger circles never get fewer";
+    previous = n;
+    if (n < 40) {  // not held back by the cap: a chord strays at most a third of a pixel
+      EXPECT_LE(radius * (1 - std::cos(3.14159265f / static_cast<float>(n))), 0.3001f) << radius;
+    }
+  }
+  EXPECT_LT(CircleSegments(15, 40), 20) << "a task dot is not drawn as finely as the joystick";
+  EXPECT_EQ(CircleSegments(400, 32), 32);
 }
 
 }  // namespace
