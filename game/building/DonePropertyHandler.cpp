@@ -195,6 +195,11 @@ engine::Routine DonePropertyHandler::ProducingCashCoroutine(bool geneFullProfit,
 
   CollectionAreaScript* pile = genCashModel ? Pile() : nullptr;
   const int slots = pile ? static_cast<int>(pile->cashObjectsFromPile.size()) : 0;
+  // A pile can fill up while its area is shut (a collection inside the three seconds after the
+  // last flight takes the money but leaves the bricks): a brick run then opens the area anyway,
+  // or the takings could never be collected again.
+  if (pile && cashProduced > 0 && collectionAreaCollider && pile->GetActiveObjectsCount() >= slots)
+    collectionAreaCollider->SetEnabled(true);
   if (pile && cashProduced > 0 && pile->GetActiveObjectsCount() < slots) {
     if (collectionAreaCollider) collectionAreaCollider->SetEnabled(true);
     const int n = BrickCount(cashProduced);

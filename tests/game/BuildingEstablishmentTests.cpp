@@ -180,7 +180,9 @@ TEST_F(EstablishmentTest, BrickRunLaysBricksHalfASecondApartAndOpensThePile) {
   EXPECT_EQ(pile.GetActiveObjectsCount(), 4);
 }
 
-TEST_F(EstablishmentTest, FullPileTakesNoBricksAndStaysShut) {
+// A full pile takes no more bricks, but its area opens: a pile left full and shut (by a collection
+// inside the three seconds after a flight) would keep its takings for good.
+TEST_F(EstablishmentTest, FullPileTakesNoBricksButOpensForItsTakings) {
   Boot();
   Build();
   RunFor(0.5);
@@ -192,7 +194,8 @@ TEST_F(EstablishmentTest, FullPileTakesNoBricksAndStaysShut) {
   d.cashProduced = 500;
   d.StartCoroutine(d.ProducingCashCoroutine(false, true, 0));
   RunFor(2);
-  EXPECT_FALSE(d.collectionAreaCollider->enabled());
+  EXPECT_TRUE(d.collectionAreaCollider->enabled());
+  EXPECT_EQ(pile.GetActiveObjectsCount(), static_cast<int>(pile.cashObjectsFromPile.size()));
   EXPECT_GT(d.cashProduced, 500) << "fuelled takings keep growing for the next collection";
 }
 

@@ -177,3 +177,29 @@ TEST_F(CashCollectionTest, AvatarCollectsOncePerDeposit) {
   RunFor(1.5);
   EXPECT_GT(economy->currentMoney, first + 29);
 }
+
+// A pile that filled up while its area was shut (the avatar came back inside the three seconds
+// after a flight: the money went, the bricks stayed) opens again at the next brick run, so its
+// takings can still be collected.
+TEST_F(CashCollectionTest, AFullPileShutByAnEarlyCollectionOpensAtTheNextBrickRun) {
+  Setup(0, 0, 0);
+  engine::GameObject* avatar = nullptr;
+  ASSERT_TRUE(RunUntil(300, [&] {
+    avatar = engine().FindWithTag("Player");
+    return avatar && avatar->activeInHierarchy();
+  }));
+  for (auto& slot : area_->cashObjectsFromPile) slot->SetActive(true);
+  dph_->collectionAreaCollider->SetEnabled(false);
+  dph_->cashProduced = 500;
+  const engine::Vec3 pile = area_->transform().position();
+  avatar->transform().SetPosition({pile.x, avatar->transform().position().y, pile.z});
+  RunFor(0.5);
+  auto* economy = EconomyManager::Instance();
+  ASSERT_LT(economy->currentMoney, 1) << "a shut area takes nothing";
+
+  dph_->stopGeneCash = false;  // a ride's release asks for a brick run
+  dph_->StartCoroutine(dph_->ProducingCashCoroutine(false, true, 0));
+  RunFor(1);
+  EXPECT_GE(economy->currentMoney, 500);
+  EXPECT_EQ(FilledSlots(), 0) << "the bricks fly to the HUD";
+}
