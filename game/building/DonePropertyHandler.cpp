@@ -195,13 +195,13 @@ engine::Routine DonePropertyHandler::ProducingCashCoroutine(bool geneFullProfit,
 
   CollectionAreaScript* pile = genCashModel ? Pile() : nullptr;
   const int slots = pile ? static_cast<int>(pile->cashObjectsFromPile.size()) : 0;
-  // A pile can fill up while its area is shut (a collection inside the three seconds after the
-  // last flight takes the money but leaves the bricks): a brick run then opens the area anyway,
-  // or the takings could never be collected again.
-  if (pile && cashProduced > 0 && collectionAreaCollider && pile->GetActiveObjectsCount() >= slots)
-    collectionAreaCollider->SetEnabled(true);
-  if (pile && cashProduced > 0 && pile->GetActiveObjectsCount() < slots) {
-    if (collectionAreaCollider) collectionAreaCollider->SetEnabled(true);
+  // A full pile takes no bricks but its area still opens: a pile can fill up while its area is
+  // shut (a collection inside the three seconds after the last flight takes the money but leaves
+  // the bricks), and its takings could otherwise never be collected again.
+  const bool bricksToLay = pile && cashProduced > 0;
+  const bool pileFull = bricksToLay && pile->GetActiveObjectsCount() >= slots;
+  if (bricksToLay && collectionAreaCollider) collectionAreaCollider->SetEnabled(true);
+  if (bricksToLay && !pileFull) {
     const int n = BrickCount(cashProduced);
     if (cashGenerationAudioSource && !cashGenerationAudioSource->isPlaying() &&
         cashGenerationAudioSource->isActiveAndEnabled()) {
