@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -18,6 +20,8 @@ namespace fairground {
 namespace {
 
 constexpr float kMarginShare = 0.015f;
+// Labels side by side keep this share of the margin between them.
+constexpr float kLabelGapShare = 0.5f;
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
   return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
@@ -29,8 +33,9 @@ float Inside(float start, float length, float lo, float hi, float margin) {
   return std::clamp(start, lo + margin, hi - margin - length);
 }
 
+constexpr float kSlack = 0.01f;  // pixels: float rounding, not a place
+
 bool Fits(const engine::Rect& r, const engine::Rect& area, float margin) {
-  constexpr float kSlack = 0.01f;
   return r.xMin() >= area.xMin() + margin - kSlack && r.yMin() >= area.yMin() + margin - kSlack &&
          r.xMax() <= area.xMax() - margin + kSlack && r.yMax() <= area.yMax() - margin + kSlack;
 }
@@ -84,6 +89,38 @@ std::optional<engine::Rect> KeepLabelClear(engine::Rect label, engine::Rect scre
     }
   }
   return best ? *best : r;
+}
+
+std::optional<engine::Rect> MakeRoomAmongLabels(engine::Rect label, engine::Rect area, float margin,
+                                                float gap, std::span<const engine::Rect> placed,
+                                                std::span<const engine::Rect> avoid) {
+  auto nearLabel = [&](const engine::Rect& r, const engine::Rect& other) {
+    return Overlap(r, {other.x - gap, other.y - gap, other.width + 2 * gap, other.height + 2 * gap});
+  };
+  if (std::none_of(placed.begin(), placed.end(),
+                   [&](const engine::Rect& p) { return nearLabel(label, p); }))
+    return label;
+  // Up past everything in the way (each pass clears at least one more rectangle, so there are
+  // at most as many passes as rectangles), else down the same way.
+  for (const float dir : {1.0f, -1.0f}) {
+    engine::Rect r = label;
+    bool blocked = true;
+    for (std::size_t pass = 0; blocked && pass <= placed.size() + avoid.size(); ++pass) {
+      blocked = false;
+      auto stepPast = [&](const engine::Rect& o, float pad) {
+        // Met only by more than the rounding of the last step past it.
+        const float in = pad - kSlack;
+        if (!Overlap(r, {o.x - in, o.y - in, o.width + 2 * in, o.height + 2 * in})) return;
+        r.y = dir > 0 ? o.yMax() + pad : o.yMin() - pad - r.height;
+        blocked = true;
+      };
+      for (const engine::Rect& p : placed) stepPast(p, gap);
+      for (const engine::Rect& a : avoid) stepPast(a, 0);
+      if (!Fits(r, area, margin)) break;
+    }
+    if (!blocked && Fits(r, area, margin)) return r;
+  }
+  return std::nullopt;
 }
 
 std::vector<engine::Rect> HudObstacles(const engine::Camera& camera) {
@@ -180,10 +217,33 @@ std::vector<engine::PlacedWorldCanvas> PlaceCostLabels(const engine::Camera& cam
         !canvas->gameObject().GetComponent<PBaseCanvasHandler>())
       continue;
     std::optional<engine::WorldCanvasView> view = engine::ViewOnScreen(camera, *canvas);
-    if (!view) continue;
-    const std::optional<engine::Rect> at = KeepLabelClear(view->pixels, whole, area, margin, avoid);
-    if (at) view->pixels = *at;
-    placed.push_back({canvas, *view, at.has_value()});
+    if (view) placed.push_back({canvas, *view, false});
+  }
+  // Nearest first: a nearer label keeps its place and the ones behind it make room. Measured
+  // along the camera's view in the world, to the centimetre, so the order holds while the camera
+  // glides after the avatar (two labels side by side tie, and go by their site's name).
+  const engine::Vec3 forward = camera.transform().forward();
+  std::vector<std::pair<long, std::string>> keys;
+  for (const engine::PlacedWorldCanvas& p : placed) {
+    const engine::GameObject& label = p.canvas->gameObject();
+    const engine::Vec3 at = label.transform().position();
+    keys.emplace_back(std::lround(engine::Dot(at, forward) * 100),
+                      label.parent() ? label.parent()->name() : label.name());
+  }
+  std::vector<std::size_t> order(placed.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  const float gap = margin * kLabelGapShare;
+  std::vector<engine::Rect> taken;
+  for (const std::size_t i : order) {
+    engine::WorldCanvasView& view = placed[i].view;
+    std::optional<engine::Rect> at = KeepLabelClear(view.pixels, whole, area, margin, avoid);
+    if (at) at = MakeRoomAmongLabels(*at, area, margin, gap, taken, avoid);
+    if (!at) continue;
+    view.pixels = *at;
+    placed[i].shown = true;
+    taken.push_back(*at);
   }
   return placed;
 }

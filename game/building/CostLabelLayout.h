@@ -1,6 +1,7 @@
 // Where the cost labels over the build and decoration sites are drawn: over their site as the
 // camera sees it, but slid inside the screen while the site is on it (a label is never cut off at
-// the edge, in portrait or landscape), and moved off the avatar and its progress bar. The desktop
+// the edge, in portrait or landscape), moved off the avatar and its progress bar, and off each
+// other (the farther label makes room). The desktop
 // draws the labels at these places; tests ask the same query.
 #pragma once
 
@@ -29,6 +30,16 @@ std::optional<engine::Rect> KeepLabelClear(engine::Rect label, engine::Rect scre
                                            engine::Rect area, float margin,
                                            std::span<const engine::Rect> avoid);
 
+// Labels that would cover one another: `label` (already kept clear by KeepLabelClear) against
+// the nearer labels already `placed`. Clear of them by `gap`, it stays; else it climbs above
+// every placed label and `avoid` rectangle in its way, or, with no room above inside the area,
+// goes below them the same way; with no room either way it yields (none). Climbing rather than
+// the shortest way out: its place then follows the camera smoothly instead of hopping from one
+// side of a label to the other.
+std::optional<engine::Rect> MakeRoomAmongLabels(engine::Rect label, engine::Rect area, float margin,
+                                                float gap, std::span<const engine::Rect> placed,
+                                                std::span<const engine::Rect> avoid);
+
 // The HUD's boxes below its top bar that labels keep off: the task rows that show. Screen pixels.
 std::vector<engine::Rect> HudObstacles(const engine::Camera& camera);
 
@@ -46,9 +57,9 @@ std::optional<engine::Rect> AvatarScreenRect(const engine::Camera& camera);
 float LabelMargin(const engine::Camera& camera);
 
 // Every cost label switched on in the scene, placed by KeepLabelClear for `camera`'s screen below
-// the HUD's top bar, clear of the avatar and the task rows; the ones it does not show are listed
-// as not shown.
-// O(canvases).
+// the HUD's top bar, clear of the avatar and the task rows, then nearest first by
+// MakeRoomAmongLabels, so no two shown labels cover each other; the ones not shown are listed as
+// not shown. O(labels² · obstacles), a few dozen labels.
 std::vector<engine::PlacedWorldCanvas> PlaceCostLabels(const engine::Camera& camera);
 
 }  // namespace fairground
