@@ -2,6 +2,8 @@
 // brings back and when, never in front of the avatar, and a site held until its trees are down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/building/PropertyBase.h"
@@ -225,7 +227,9 @@ TEST_F(TreeSiteLockTest, SiteWithoutTreesIsReleasedOnTheFirstFrame) {
 
 TEST_F(TreeSiteLockTest, ParkSitesWithTreesOnThemStartLockedAndTheAvatarsCanCut) {
   Boot();
-  RunFor(0.2);
+  RunPastUnlock();
+  Frame();  // the unlocked sites meet their trees
+  ASSERT_TRUE(Object("Joystick Arcade Site")->activeInHierarchy()) << "a new park's site";
   for (const char* name : {"Joystick Arcade Site", "Popcorn Stand Site", "Pirate Ship Site"}) {
     SCOPED_TRACE(name);
     engine::GameObject* site = Object(name);
@@ -241,4 +245,58 @@ TEST_F(TreeSiteLockTest, ParkSitesWithTreesOnThemStartLockedAndTheAvatarsCanCut)
   engine::GameObject* hit = Object("Axe Hit Detector");
   ASSERT_NE(hit, nullptr);
   EXPECT_NE(hit->GetComponent<TreeDetector>(), nullptr);
+}
+
+// The Joystick Arcade's site on a park whose groves are felled (but for its own trees), so every region check
+// regrows: once the site is built, the trees cut for it stay felled through the checks and after
+// a restart, while the groves grow back.
+TEST_F(TreeSiteLockTest, TreesCutForASiteNeverRegrowOnceItIsBuilt) {
+  const std::string kSite = "Joystick Arcade Site";
+  Boot();
+  RunPastUnlock();
+  Frame();  // the site meets its trees
+  std::vector<std::string> onSite;
+  for (const auto& tree : Object(kSite)->GetComponent<TreeExistenceChecker>()->treesPresent)
+    onSite.push_back(tree->gameObject().name());
+  ASSERT_FALSE(onSite.empty());
+  std::vector<TreeRegionChecker*> regions = engine().FindObjectsOfType<TreeRegionChecker>();
+  ASSERT_FALSE(regions.empty());
+  std::vector<int> stages = FileStages();
+  for (const TreeRegionChecker* region : regions)
+    for (const auto& t : region->treeList)
+      if (std::find(onSite.begin(), onSite.end(), t->name()) == onSite.end())
+        stages[static_cast<std::size_t>(t->GetComponent<TreeClass>()->IndexInTreesHandlerList())] = 0;
+  Restart([&](engine::Engine&) { WriteStateFile(StagesJson(stages)); });
+  RunPastUnlock();
+  Frame();
+  auto& lock = *Object(kSite)->GetComponent<TreeExistenceChecker>();
+  ASSERT_EQ(lock.treesPresent.size(), onSite.size());
+  for (const std::string& name : onSite) Fell(Tree(name));
+  lock.checkTreeNow = true;  // the avatar has stood on it
+  Frame();
+  ASSERT_TRUE(lock.once);
+  auto& site = *Object(kSite)->GetComponent<PropertyBase>();
+  site.buildCost = 0;
+  site.CheckBuildStatus();
+  ASSERT_TRUE(Object("Joystick Arcade")->activeSelf());
+
+  auto expectKeptFelled = [&](const char* when) {
+    SCOPED_TRACE(when);
+    int regrown = 0;
+    for (const TreeRegionChecker* region : engine().FindObjectsOfType<TreeRegionChecker>())
+      for (const auto& t : region->treeList) regrown += t->GetComponent<TreeClass>()->IsStanding();
+    EXPECT_GT(regrown, 0) << "the region checks have run";
+    const std::vector<int> onDisk = FileStages();
+    for (const std::string& name : onSite) {
+      TreeClass& tree = Tree(name);
+      EXPECT_FALSE(tree.IsStanding()) << name;
+      EXPECT_FALSE(tree.OwnCollider()->enabled()) << name;
+      EXPECT_EQ(onDisk[static_cast<std::size_t>(tree.IndexInTreesHandlerList())], 0) << name;
+    }
+  };
+  RunFor(25);  // two region checks
+  expectKeptFelled("built in this session");
+  Restart();
+  RunFor(25);
+  expectKeptFelled("after a restart");
 }
