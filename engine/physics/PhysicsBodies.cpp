@@ -58,6 +58,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
 void WorldImpl::RemoveBody(Rigidbody& rb) {
   // Taking the state first hides the body from FindBody while its colliders find new owners.
   std::unique_ptr<BodyState> b = std::move(rb.state_);
+  changed_ = true;
   if (b->inWorld) world_.removeRigidBody(b->body.get());
   Rigidbody* last = bodies_.back();
   bodies_[b->index] = last;
@@ -71,6 +72,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
 }
 
 void WorldImpl::MarkDirty(Rigidbody& rb) {
+  changed_ = true;
   BodyState& b = *rb.state_;
   if (b.dirty) return;
   b.dirty = true;
@@ -112,6 +114,7 @@ void WorldImpl::Rebuild(Rigidbody& rb) {
 }
 
 void WorldImpl::ApplyMass(Rigidbody& rb, BodyState& b) {
+  changed_ = true;
   btRigidBody& body = *b.body;
   int flags = body.getCollisionFlags() &
               ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -143,6 +146,7 @@ void WorldImpl::ApplySettings(Rigidbody& rb, BodyState& b, float dt) {
     ApplyMass(rb, b);
   }
   if (rb.constraints != b.constraints) {
+    changed_ = true;
     b.constraints = rb.constraints;
     body.setLinearFactor(ToBt(FreeAxes(rb.constraints, false)));
     body.setAngularFactor(ToBt(FreeAxes(rb.constraints, true)));
@@ -152,6 +156,7 @@ void WorldImpl::ApplySettings(Rigidbody& rb, BodyState& b, float dt) {
   }
   const Vec3 g = rb.useGravity && !rb.isKinematic ? gravity_ : Vec3{};
   if (g != b.gravity) {
+    changed_ = true;
     b.gravity = g;
     body.setGravity(ToBt(g));
     body.activate();
@@ -160,11 +165,13 @@ void WorldImpl::ApplySettings(Rigidbody& rb, BodyState& b, float dt) {
     b.drag = rb.drag;
     b.angularDrag = rb.angularDrag;
     b.dampingStep = dt;
+    changed_ = true;
     body.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
   }
   float friction = b.children.empty() ? 0.6f : 1e30f;
   for (Collider* c : b.children) friction = std::min(friction, c->dynamicFriction);
   if (friction != b.friction) {
+    changed_ = true;
     b.friction = friction;
     body.setFriction(friction);
   }
@@ -199,6 +206,7 @@ void WorldImpl::SyncBody(Rigidbody& rb, BodyState& b, float dt) {
       body.setCenterOfMassTransform(to);
     body.activate();
   }
+  if (moved || b.childMoved) changed_ = true;
   if ((moved || b.childMoved) && b.inWorld) world_.updateSingleAabb(&body);
   b.childMoved = false;
 }

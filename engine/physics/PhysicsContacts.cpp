@@ -230,6 +230,14 @@ void WorldImpl::DiffPairs() {
                    [](const ContactEvent& x, const ContactEvent& y) { return x.kind < y.kind; });
 }
 
+void WorldImpl::RepeatStays() {
+  events_.clear();
+  for (const PairRecord& r : pairs_)
+    if (r.trigger && (r.toA || r.toB))
+      events_.push_back({ContactEvent::Kind::Stay, true, r.toA, r.toB, Ref<Collider>(r.a),
+                         Ref<Collider>(r.b), r.idA, r.idB, r.point, r.normal});
+}
+
 // Both colliders still exist and are still in the world under the ids the event was made for:
 // a collider disabled (or re-enabled) by an earlier callback ends its pairs silently.
 bool WorldImpl::Live(const ContactEvent& e) const {

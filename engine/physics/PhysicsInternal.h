@@ -190,6 +190,7 @@ class WorldImpl {
   std::size_t colliderCount() const { return colliders_.size(); }
   std::size_t bodyCount() const { return bodies_.size(); }
   std::size_t triggerTestsLastStep() const { return triggerTests_; }
+  std::size_t restingSteps() const { return restingSteps_; }
 
   std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                     const QueryFilter& filter);
@@ -223,7 +224,13 @@ class WorldImpl {
   void ReplaceStandaloneShape(Collider& c, ColliderState& s, const ColliderGeometry& g);
   void WakeBodiesTouching(const btCollisionObject& o);
   void DropPairs(std::uint32_t id);
+  // No dynamic body awake and no kinematic body moving: a step of an unchanged world would
+  // move nothing and find the same overlaps. O(bodies).
+  bool Settled() const;
   // PhysicsContacts.cpp
+  // The reports of a step that found the last step's overlaps again: a stay for every trigger
+  // pair, nothing for solid contacts. O(pairs).
+  void RepeatStays();
   void GatherPairs();
   void DiffPairs();
   void Dispatch();
@@ -241,6 +248,11 @@ class WorldImpl {
   std::uint32_t nextId_ = 1;
   std::uint64_t filterStamp_ = 0;  // GameObject::filterStamp() the trigger pairs were sorted at
   std::size_t triggerTests_ = 0;  // overlap tests of collider pairs with a trigger, this step
+  // Something the Bullet world holds (an object, shape, pose, setting or filter) was changed
+  // since the last step it ran: while it is false and every body rests, a step would find the
+  // overlaps of the last one again, so it is not run (see Settled).
+  bool changed_ = true;
+  std::size_t restingSteps_ = 0;
 
   std::vector<Collider*> colliders_;
   std::vector<Collider*> pending_;

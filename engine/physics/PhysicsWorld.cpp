@@ -27,6 +27,7 @@ void PhysicsWorld::SyncTransforms() { impl_->PushTransforms(0); }
 std::size_t PhysicsWorld::colliderCount() const { return impl_->colliderCount(); }
 std::size_t PhysicsWorld::bodyCount() const { return impl_->bodyCount(); }
 std::size_t PhysicsWorld::triggerTestsLastStep() const { return impl_->triggerTestsLastStep(); }
+std::size_t PhysicsWorld::restingSteps() const { return impl_->restingSteps(); }
 
 namespace physics_internal {
 
@@ -169,6 +170,7 @@ WorldImpl::~WorldImpl() {
 
 void WorldImpl::SetGravity(Vec3 g) {
   gravity_ = g;
+  changed_ = true;
   world_.setGravity(ToBt(g));
   for (Rigidbody* rb : bodies_) ApplySettings(*rb, *rb->state_, lastDt_);
 }
@@ -219,6 +221,7 @@ void WorldImpl::Register(Collider& c, std::uint32_t keepId) {
   s.shape = MakeShape(s.geometry);
   c.state_ = std::move(owned);
   colliders_.push_back(&c);
+  changed_ = true;
 
   if (s.body && !s.trigger) {
     BodyState& b = *s.body->state_;
@@ -232,6 +235,7 @@ void WorldImpl::Register(Collider& c, std::uint32_t keepId) {
 }
 
 void WorldImpl::AddStandaloneObject(Collider& c, ColliderState& s) {
+  changed_ = true;
   s.object = std::make_unique<btCollisionObject>();
   btCollisionObject& o = *s.object;
   o.setCollisionShape(s.shape.get());
@@ -258,6 +262,7 @@ void WorldImpl::RemoveCollider(Collider& c, bool keepPairs) {
     c.state_.reset();
     return;
   }
+  changed_ = true;
   if (s.object) {
     if (!s.trigger) WakeBodiesTouching(*s.object);
     world_.removeCollisionObject(s.object.get());
@@ -304,10 +309,12 @@ void WorldImpl::SyncStandalone(Collider& c, ColliderState& s) {
   if (c.dynamicFriction != s.friction) {
     s.friction = c.dynamicFriction;
     s.object->setFriction(s.friction);
+    changed_ = true;
   }
   const ColliderGeometry g = c.Geometry(pose.scale);
   if (g != s.geometry) ReplaceStandaloneShape(c, s, g);
   if (pose == s.pose && c.center == s.center) return;
+  changed_ = true;
   const bool solid = !s.trigger;
   if (solid) WakeBodiesTouching(*s.object);  // whatever rested on it
   s.pose = pose;
@@ -322,6 +329,7 @@ void WorldImpl::SyncStandalone(Collider& c, ColliderState& s) {
 void WorldImpl::ResortPairs(Collider& c, ColliderState& s) {
   s.reportLayers = c.reportLayers;
   s.reportTags = c.reportTags;
+  changed_ = true;
   // Its box as on joining the world (no contact margin): a still trigger's reach is unchanged.
   world_.refreshBroadphaseProxy(s.object.get());
 }
@@ -363,6 +371,7 @@ void WorldImpl::SyncChild(Collider& c, ColliderState& s) {
   }
   if (local == s.local) return;
   s.local = local;
+  changed_ = true;
   if (!b.dirty && s.childIndex >= 0) {
     b.compound->updateChildTransform(s.childIndex, local);
     b.childMoved = true;
@@ -423,14 +432,36 @@ void WorldImpl::ForgetUnsolvedPoints() {
   }
 }
 
+bool WorldImpl::Settled() const {
+  for (const Rigidbody* rb : bodies_) {
+    const BodyState& b = *rb->state_;
+    if (!b.inWorld) continue;
+    const btRigidBody& body = *b.body;
+    // A kinematic body is always awake to Bullet; it rests once a step has seen it stand.
+    if (b.kinematic ? !body.getLinearVelocity().isZero() || !body.getAngularVelocity().isZero()
+                    : body.isActive())
+      return false;
+  }
+  return true;
+}
+
 void WorldImpl::Step(float dt) {
   if (dt > 0) lastDt_ = dt;
   PushTransforms(dt);
   if (dt <= 0) return;
+  // The second and third step of a fast frame usually see the world as the first one left it.
+  if (!changed_ && Settled()) {
+    ++restingSteps_;
+    RepeatStays();
+    Dispatch();
+    return;
+  }
   ForgetUnsolvedPoints();
   triggerHits_.clear();
   triggerTests_ = 0;
   world_.stepSimulation(dt, 0);
+  // From here on, a change (bodies written back, riding triggers moved, callbacks) is news.
+  changed_ = false;
   WriteBack();
   GatherPairs();
   DiffPairs();

@@ -77,6 +77,9 @@ class PhysicsWorld final : public EngineSystem {
   // Overlap tests the last step ran for collider pairs with a trigger in them (pairs whose boxes
   // meet and that one side wants reports of): what the triggers cost per step.
   std::size_t triggerTestsLastStep() const;
+  // Steps so far that found nothing changed and every body at rest: they reported the overlaps
+  // of the step before (a stay for each trigger pair) without running Bullet.
+  std::size_t restingSteps() const;
 
  private:
   friend class Collider;

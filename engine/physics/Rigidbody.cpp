@@ -131,6 +131,12 @@ void Rigidbody::ApplyRootMotion(Vec3 v, float dt) {
     return;
   }
   const Vec3 current = velocity();
+  if (v.x == 0 && v.z == 0 && state_) {
+    // Standing still is no reason to wake a body at rest or to keep an awake one from settling:
+    // an idle avatar falls asleep like any body, and a sleeping world costs no physics steps.
+    state_->body->setLinearVelocity(ToBt(Masked({0, current.y, 0}, false)));
+    return;
+  }
   SetVelocity({v.x, current.y, v.z});
 }
 

@@ -3,6 +3,7 @@
 // and ray and sphere casts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -245,6 +246,29 @@ TEST(Physics, RootMotionDrivesHorizontalVelocityWhileGravityKeepsPulling) {
   EXPECT_NEAR(rb.velocity().x, 1, 1e-4f);
   EXPECT_NEAR(rb.velocity().z, 2, 1e-4f);
   EXPECT_NEAR(rb.velocity().y, -9.81f * kFixed * (steps + 1), 0.05f) << "the 7 m/s up is ignored";
+}
+
+// Standing still does not keep a body awake: an idle avatar on the ground falls asleep like any
+// resting body, and the first root motion that moves it wakes it and walks it off.
+TEST(Physics, AnIdleAvatarSleepsAndItsFirstStepWakesIt) {
+  World w;
+  GameObject& avatar = w.engine.CreateObject("avatar");
+  avatar.AddComponent<CapsuleCollider>().center = {0, 1, 0};
+  auto& rb = avatar.AddComponent<Rigidbody>();
+  rb.constraints = RigidbodyConstraints::FreezeRotation;
+  RootMotionReceiver& receiver = rb;
+  for (int frame = 0; frame < 240; ++frame) {
+    receiver.ApplyRootMotion({}, static_cast<float>(kFrame));
+    w.engine.Step(kFrame);
+  }
+  ASSERT_TRUE(rb.IsSleeping());
+  for (int frame = 0; frame < 30; ++frame) {
+    receiver.ApplyRootMotion({1, 0, 0}, static_cast<float>(kFrame));
+    w.engine.Step(kFrame);
+  }
+  EXPECT_FALSE(rb.IsSleeping());
+  EXPECT_NEAR(avatar.transform().position().x, 0.5f, 0.05f) << "half a second at 1 m/s";
+  EXPECT_NEAR(avatar.transform().position().y, 0, 0.05f) << "still standing on the ground";
 }
 
 // A kinematic platform moved with MovePosition reaches its target at the next physics step
@@ -629,6 +653,126 @@ TEST(Physics, StillTriggersThatComeToWantEachOtherReportAtTheNextStep) {
     rock.transform().SetPosition({10, 1, 0});
     w.RunSteps(1);
     EXPECT_EQ(w.reports.Count("zone", "TriggerExit"), 1);
+  }
+}
+
+// A world at rest (two bare triggers in each other, a crate and an idle avatar asleep on the
+// ground) runs fast frames of 2 or 3 steps: steps that find nothing changed are not simulated,
+// yet they report a stay each, and a change made just before the second step of a frame (by a
+// FixedUpdate) is heard at that very step.
+TEST(Physics, RestingStepsStillReportAndSeeAChangeMadeBetweenTwoStepsOfAFrame) {
+  enum class Then { Stays, Exits, Silent };  // what a side hears from the changed step on
+  struct Change {
+    const char* name;
+    void (*apply)(GameObject& zone, BoxCollider& box, SphereCollider& visitor);
+    Then zone, visitor;
+  };
+  const Change changes[] = {
+      {"zone moved away",
+       [](GameObject& z, BoxCollider&, SphereCollider&) { z.transform().SetPosition({9, 1, 0}); },
+       Then::Exits, Then::Exits},
+      {"zone shrunk",
+       [](GameObject&, BoxCollider& b, SphereCollider&) { b.size = {0.1f, 0.1f, 0.1f}; },
+       Then::Exits, Then::Exits},
+      {"zone centre moved",
+       [](GameObject&, BoxCollider& b, SphereCollider&) { b.center = {9, 0, 0}; }, Then::Exits,
+       Then::Exits},
+      {"zone stops wanting the visitor",
+       [](GameObject&, BoxCollider& b, SphereCollider&) { b.reportTags = {"Player"}; },
+       Then::Exits, Then::Stays},
+      {"visitor stops wanting the zone",
+       [](GameObject&, BoxCollider&, SphereCollider& v) { v.reportLayers = 0; }, Then::Stays,
+       Then::Exits},
+      {"visitor's layer leaves the zone's filter",
+       [](GameObject&, BoxCollider& b, SphereCollider& v) {
+         b.reportLayers = ~(1u << 4);
+         v.gameObject().SetLayer(4);
+       },
+       Then::Exits, Then::Stays},
+      {"visitor disabled",
+       [](GameObject&, BoxCollider&, SphereCollider& v) { v.SetEnabled(false); }, Then::Silent,
+       Then::Silent},
+  };
+  // Applies the change before the second step of the frame it is armed in.
+  class Changer : public Component {
+   public:
+    explicit Changer(const StepClock* clock) : clock_(clock) {}
+    std::function<void()> change;
+    int changedAt = -1;  // the step that followed the change
+    void FixedUpdate() override {
+      if (++stepsThisFrame_ == 2 && change) {
+        change();
+        change = nullptr;
+        changedAt = clock_->steps;  // the clock's FixedUpdate has counted this step already
+      }
+    }
+    void Update() override { stepsThisFrame_ = 0; }
+
+   private:
+    const StepClock* clock_;
+    int stepsThisFrame_ = 0;
+  };
+  constexpr double kFastFrame = 1.0 / 20;
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    World w;
+    auto& changer = w.engine.CreateObject("changer").AddComponent<Changer>(w.clock);
+    GameObject& zone = w.Box("zone", {0, 1, 0}, {2, 2, 2}, true);
+    auto& box = *zone.GetComponent<BoxCollider>();
+    w.Record(zone);
+    GameObject& visitor = w.engine.CreateObject("visitor");
+    visitor.transform().SetPosition({0.5f, 1, 0});
+    auto& sphere = visitor.AddComponent<SphereCollider>();
+    sphere.isTrigger = true;
+    sphere.radius = 0.3f;
+    w.Record(visitor);
+    GameObject& crate = w.Box("crate", {5, 0.5f, 0}, {1, 1, 1});
+    auto& crateBody = crate.AddComponent<Rigidbody>();
+    GameObject& avatar = w.engine.CreateObject("avatar");
+    avatar.transform().SetPosition({-5, 0, 0});
+    avatar.AddComponent<CapsuleCollider>().center = {0, 1, 0};
+    auto& avatarBody = avatar.AddComponent<Rigidbody>();
+    avatarBody.constraints = RigidbodyConstraints::FreezeRotation;
+    RootMotionReceiver& idle = avatarBody;
+
+    for (int frame = 0; frame < 100; ++frame) {  // 5 s: the bodies settle and fall asleep
+      idle.ApplyRootMotion({}, static_cast<float>(kFastFrame));
+      w.engine.Step(kFastFrame);
+    }
+    ASSERT_TRUE(crateBody.IsSleeping());
+    ASSERT_TRUE(avatarBody.IsSleeping()) << "standing still lets the avatar sleep";
+    const std::size_t resting = w.physics().restingSteps();
+    const int stepsBefore = w.clock->steps;
+    w.engine.Step(kFastFrame);
+    w.engine.Step(kFastFrame);
+    ASSERT_EQ(w.physics().restingSteps(), resting + (w.clock->steps - stepsBefore))
+        << "a world at rest runs no simulated steps";
+    for (const char* who : {"zone", "visitor"}) {
+      SCOPED_TRACE(who);
+      ASSERT_EQ(w.reports.Count(who, "TriggerEnter"), 1);
+      ASSERT_EQ(w.reports.Count(who, "TriggerStay"), w.clock->steps - 1) << "a stay every step";
+    }
+
+    w.reports.all.clear();
+    const int frameStart = w.clock->steps;
+    changer.change = [&] { change.apply(zone, box, sphere); };
+    w.engine.Step(kFastFrame);
+    w.engine.Step(kFastFrame);
+    ASSERT_EQ(changer.changedAt, frameStart + 2);
+    for (const auto& [who, then] :
+         {std::pair{"zone", change.zone}, std::pair{"visitor", change.visitor}}) {
+      SCOPED_TRACE(who);
+      const auto exits = w.reports.Of(who, "TriggerExit");
+      ASSERT_EQ(exits.size(), then == Then::Exits ? 1u : 0u);
+      if (then == Then::Exits) {
+        EXPECT_EQ(exits[0].step, changer.changedAt);
+      }
+      const auto stays = w.reports.Of(who, "TriggerStay");
+      ASSERT_FALSE(stays.empty());
+      EXPECT_EQ(stays.front().step, frameStart + 1);
+      EXPECT_EQ(stays.back().step, then == Then::Stays ? w.clock->steps : frameStart + 1);
+      EXPECT_EQ(w.reports.Count(who, "TriggerEnter"), 0);
+    }
   }
 }
 
