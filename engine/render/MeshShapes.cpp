@@ -14,6 +14,8 @@ constexpr std::array<std::string_view, 7> kShapeNames = {"box",   "sphere", "dom
 // kiosk, a square pyramid).
 constexpr int kMaxFacetedSides = 6;
 
+std::uint16_t Index(std::size_t i) { return static_cast<std::uint16_t>(i); }
+
 // Adds a triangle with its face normal, turned to point away from `inside` and wound to match.
 // Its three corners are its own (faceted).
 void AddTriangle(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 inside = {}) {
@@ -30,9 +32,42 @@ void AddTriangle(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 inside = {}) {
   for (int k = 0; k < 3; ++k) mesh.indices.push_back(static_cast<std::uint16_t>(first + k));
 }
 
+// A flat face over its own corners, shared by its triangles: `count` corners in order round
+// the face (convex), wound to face away from `inside`. A face that is not flat (or has a
+// collapsed corner, as a cone's side at its apex) falls back to triangles of their own.
+void AddFace(Mesh& mesh, const Vec3* corners, int count, Vec3 inside) {
+  Vec3 n{};
+  for (int i = 1; i + 1 < count; ++i)
+    n = n + Cross(corners[i] - corners[0], corners[i + 1] - corners[0]);
+  bool flat = n.SqrLength() > 1e-14f;
+  if (flat) {
+    n = n.Normalized();
+    for (int i = 1; i < count && flat; ++i) {
+      const Vec3 edge = corners[i] - corners[i - 1];
+      flat = edge.SqrLength() > 1e-14f && std::fabs(Dot(edge, n)) < 1e-5f * (1 + edge.Length());
+    }
+  }
+  if (!flat) {
+    for (int i = 1; i + 1 < count; ++i) AddTriangle(mesh, corners[0], corners[i], corners[i + 1], inside);
+    return;
+  }
+  Vec3 centroid{};
+  for (int i = 0; i < count; ++i) centroid = centroid + corners[i];
+  centroid = centroid / static_cast<float>(count);
+  const bool flip = Dot(n, centroid - inside) < 0;
+  if (flip) n = -n;
+  const auto first = mesh.vertices.size();
+  for (int i = 0; i < count; ++i) mesh.vertices.push_back({corners[i], n});
+  for (int i = 1; i + 1 < count; ++i) {
+    const auto b = Index(first + static_cast<std::size_t>(i)),
+               c = Index(first + static_cast<std::size_t>(i + 1));
+    mesh.indices.insert(mesh.indices.end(), {Index(first), flip ? c : b, flip ? b : c});
+  }
+}
+
 void AddQuad(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 inside = {}) {
-  AddTriangle(mesh, a, b, c, inside);
-  AddTriangle(mesh, a, c, d, inside);
+  const Vec3 corners[4] = {a, b, c, d};
+  AddFace(mesh, corners, 4, inside);
 }
 
 // A triangle over shared, smooth vertices, wound to face away from `inside`.
@@ -46,8 +81,6 @@ void AddSharedTriangle(Mesh& mesh, std::uint16_t a, std::uint16_t b, std::uint16
   mesh.indices.insert(mesh.indices.end(), {a, b, c});
 }
 
-std::uint16_t Index(std::size_t i) { return static_cast<std::uint16_t>(i); }
-
 float Angle(int i, int sides) {
   return static_cast<float>(i) / static_cast<float>(sides) * 2 * kPi;
 }
@@ -55,6 +88,13 @@ float Angle(int i, int sides) {
 Vec3 OnCircle(int i, int sides, float radius, float y) {
   const float t = Angle(i, sides);
   return {std::cos(t) * radius, y, std::sin(t) * radius};
+}
+
+// A flat round cap in the plane y = `y`: one face over its rim's corners.
+void AddDisc(Mesh& mesh, int sides, float radius, float y, Vec3 inside) {
+  std::vector<Vec3> rim(static_cast<std::size_t>(sides));
+  for (int i = 0; i < sides; ++i) rim[static_cast<std::size_t>(i)] = OnCircle(i, sides, radius, y);
+  AddFace(mesh, rim.data(), sides, inside);
 }
 
 Mesh Box() {
@@ -104,10 +144,7 @@ Mesh RoundBody(float radius, float halfStraight, int sides, bool upperOnly = fal
       AddSharedTriangle(m, index(row, seg), index(row + 1, seg + 1), index(row + 1, seg), inside);
     }
   }
-  if (upperOnly)
-    for (int i = 0; i < sides; ++i)
-      AddTriangle(m, {0, 0, 0}, OnCircle(i, sides, radius, 0), OnCircle(i + 1, sides, radius, 0),
-                  {0, 1, 0});
+  if (upperOnly) AddDisc(m, sides, radius, 0, {0, 1, 0});
   return m;
 }
 
@@ -137,13 +174,8 @@ Mesh Round(float radius, float halfHeight, float top, int sides) {
       AddQuad(m, OnCircle(i, sides, rt, halfHeight), OnCircle(i + 1, sides, rt, halfHeight),
               OnCircle(i + 1, sides, rb, -halfHeight), OnCircle(i, sides, rb, -halfHeight));
   }
-  for (int i = 0; i < sides; ++i) {
-    if (rt > 0)
-      AddTriangle(m, {0, halfHeight, 0}, OnCircle(i, sides, rt, halfHeight),
-                  OnCircle(i + 1, sides, rt, halfHeight));
-    AddTriangle(m, {0, -halfHeight, 0}, OnCircle(i + 1, sides, rb, -halfHeight),
-                OnCircle(i, sides, rb, -halfHeight));
-  }
+  if (rt > 0) AddDisc(m, sides, rt, halfHeight, {});
+  AddDisc(m, sides, rb, -halfHeight, {});
   return m;
 }
 
@@ -216,8 +248,18 @@ std::optional<MeshShape> MeshShapeFromName(std::string_view name) {
   return std::nullopt;
 }
 
+int SidesForRadius(float radius) {
+  constexpr float kTolerance = 0.025f;  // metres between a facet's middle and the circle
+  // Multiples of four only: a vertex on each axis, so the shape still fills its box.
+  constexpr int kFewSides = 8;
+  if (radius * (1 - std::cos(kPi / static_cast<float>(kFewSides))) <= kTolerance) return kFewSides;
+  return ShapeParams::kDefaultSides;
+}
+
 Mesh UnitShape(MeshShape shape, const ShapeParams& params) {
-  const int sides = std::clamp(params.sides, ShapeParams::kMinSides, ShapeParams::kMaxSides);
+  const int sides = params.sides == ShapeParams::kSidesFromSize
+                        ? ShapeParams::kDefaultSides
+                        : std::clamp(params.sides, ShapeParams::kMinSides, ShapeParams::kMaxSides);
   switch (shape) {
     case MeshShape::Box:
       return Finished(Box());
@@ -246,7 +288,10 @@ std::optional<Mesh> BuildPartsMesh(std::string name, const std::vector<MeshPart>
   Mesh mesh;
   mesh.name = std::move(name);
   for (const MeshPart& part : parts) {
-    const Mesh shape = UnitShape(part.shape, part.params);
+    ShapeParams params = part.params;
+    if (params.sides == ShapeParams::kSidesFromSize)
+      params.sides = SidesForRadius(0.5f * std::max(std::fabs(part.size.x), std::fabs(part.size.z)));
+    const Mesh shape = UnitShape(part.shape, params);
     if (!AppendMesh(mesh, shape, part.position, Quat::Euler(part.rotation), part.size, part.color))
       return std::nullopt;
   }
@@ -255,12 +300,14 @@ std::optional<Mesh> BuildPartsMesh(std::string name, const std::vector<MeshPart>
 }
 
 Mesh KindMesh(MeshKind kind) {
-  constexpr int kSides = 12;
+  // Trees are most of what uses these: their trunks and stumps, half a metre across, are as
+  // round with 8 sides as the screen shows (SidesForRadius); their crowns keep 12.
+  constexpr int kSides = ShapeParams::kDefaultSides, kCylinderSides = 8;
   switch (kind) {
     case MeshKind::Sphere:
       return Finished(RoundBody(0.5f, 0, kSides));
     case MeshKind::Cylinder:
-      return Finished(Round(0.5f, 1, 1, kSides));
+      return Finished(Round(0.5f, 1, 1, kCylinderSides));
     case MeshKind::Capsule:
       return Finished(RoundBody(0.5f, 0.5f, kSides));
     case MeshKind::Cone:
@@ -280,12 +327,15 @@ Mesh PersonMesh(float edgeCut) {
   const Vec3 ring[8] = {{-h + cut, 0, -h}, {h - cut, 0, -h}, {h, 0, -h + cut}, {h, 0, h - cut},
                         {h - cut, 0, h},   {-h + cut, 0, h}, {-h, 0, h - cut}, {-h, 0, -h + cut}};
   const Vec3 up{0, h, 0};
+  Vec3 top[8], bottom[8];
   for (int i = 0; i < 8; ++i) {
     const Vec3 a = ring[i], b = ring[(i + 1) % 8];
     AddQuad(m, a - up, b - up, b + up, a + up);
-    AddTriangle(m, up, a + up, b + up);
-    AddTriangle(m, -up, b - up, a - up);
+    top[i] = a + up;
+    bottom[i] = a - up;
   }
+  AddFace(m, top, 8, {});
+  AddFace(m, bottom, 8, {});
   return Finished(std::move(m));
 }
 

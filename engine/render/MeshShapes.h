@@ -30,13 +30,21 @@ std::string_view MeshShapeName(MeshShape shape);
 std::optional<MeshShape> MeshShapeFromName(std::string_view name);
 
 struct ShapeParams {
-  int sides = 12;     // round shapes: facets around (3 to kMaxSides)
+  // Round shapes: facets around (3 to kMaxSides); kSidesFromSize lets a part take as few as
+  // its size needs (SidesForRadius), a shape alone kDefaultSides.
+  int sides = kSidesFromSize;
   float top = 1;      // cylinder: top radius / bottom radius (0 to 4)
   float tube = 0.2f;  // torus: the tube's thickness as a share of the width (0.02 to 0.5)
   float ridge = 0;    // wedge: where the ridge runs across (-0.5 to 0.5)
 
   static constexpr int kMinSides = 3, kMaxSides = 48;
+  static constexpr int kSidesFromSize = 0, kDefaultSides = 12;
 };
+
+// 8 smooth facets where they keep a round outline of this radius within 2.5 cm of the true
+// circle (under a pixel from the park's follow camera: poles, knobs, lamps up to 66 cm across),
+// else kDefaultSides: small parts are not set up in triangles the screen cannot show.
+int SidesForRadius(float radius);
 
 Mesh UnitShape(MeshShape shape, const ShapeParams& params = {});
 

@@ -47,19 +47,21 @@ TEST(MeshFile, AGoodFileBuildsEachMeshFromItsPartsWithTheirCopiesColoursAndBound
   const engine::Mesh& sign = *r.meshes[1];
   EXPECT_EQ(stall.name, "Stall");
   EXPECT_EQ(sign.name, "Stall Sign");
-  // Flat shapes have corners of their own: a box 12 triangles, a wedge 8, a six-sided cylinder
-  // 6 side quads and 12 cap triangles, a five-sided cone 5 side and 5 base triangles (its apex
-  // collapses the quads).
-  EXPECT_EQ(engine::UnitShape(engine::MeshShape::Box).vertices.size(), 36u);
-  EXPECT_EQ(engine::UnitShape(engine::MeshShape::Wedge).vertices.size(), 24u);
+  // Each flat face has corners of its own, shared by its triangles: a box 6 faces of 4, a wedge
+  // 3 of 4 and 2 of 3, a six-sided cylinder 6 sides and 2 caps of 6, a five-sided cone 5 side
+  // triangles (its apex collapses the quads) and a base of 5.
+  EXPECT_EQ(engine::UnitShape(engine::MeshShape::Box).vertices.size(), 24u);
+  EXPECT_EQ(engine::UnitShape(engine::MeshShape::Box).triangleCount(), 12u);
+  EXPECT_EQ(engine::UnitShape(engine::MeshShape::Wedge).vertices.size(), 18u);
   engine::ShapeParams six;
   six.sides = 6;
-  EXPECT_EQ(engine::UnitShape(engine::MeshShape::Cylinder, six).vertices.size(), 72u);
+  EXPECT_EQ(engine::UnitShape(engine::MeshShape::Cylinder, six).vertices.size(), 36u);
+  EXPECT_EQ(engine::UnitShape(engine::MeshShape::Cylinder, six).triangleCount(), 20u);
   engine::ShapeParams eight;
   eight.sides = 8;
   const std::size_t lamp = engine::UnitShape(engine::MeshShape::Sphere, eight).vertices.size();
-  EXPECT_EQ(stall.vertices.size(), 36 + 2 * 72 + 24 + 6 * lamp);
-  EXPECT_EQ(sign.vertices.size(), 3 * 30u);
+  EXPECT_EQ(stall.vertices.size(), 24 + 2 * 36 + 18 + 6 * lamp);
+  EXPECT_EQ(sign.vertices.size(), 3 * 20u);
   for (const engine::Mesh* m : {&stall, &sign}) {
     ASSERT_EQ(m->indices.size() % 3, 0u);
     for (std::uint16_t i : m->indices) ASSERT_LT(i, m->vertices.size());
@@ -87,6 +89,36 @@ TEST(MeshFile, AGoodFileBuildsEachMeshFromItsPartsWithTheirCopiesColoursAndBound
     const engine::Vec3 a = stall.corner(t, 0).position, b = stall.corner(t, 1).position,
                        c = stall.corner(t, 2).position;
     ASSERT_GT(engine::Dot(engine::Cross(b - a, c - a), stall.corner(t, 0).normal), 0) << t;
+  }
+}
+
+TEST(MeshFile, RoundPartsWithoutSidesTakeAsFewFacetsAsTheirSizeShows) {
+  // Within 2.5 cm of the circle: a lamp post or a knob 8 facets, anything larger the old 12;
+  // a part that names its sides keeps them.
+  struct Case {
+    const char* part;
+    engine::MeshShape shape;
+    int sides;
+  };
+  using engine::MeshShape;
+  const Case cases[] = {
+      {R"({"shape": "cylinder", "size": [0.12, 2.4, 0.12], "color": [1, 1, 1]})", MeshShape::Cylinder, 8},
+      {R"({"shape": "sphere", "size": [0.6, 0.3, 0.5], "color": [1, 1, 1]})", MeshShape::Sphere, 8},
+      {R"({"shape": "sphere", "size": [0.7, 0.3, 0.5], "color": [1, 1, 1]})", MeshShape::Sphere, 12},
+      {R"({"shape": "cone", "size": [0.9, 1, 0.9], "color": [1, 1, 1]})", MeshShape::Cone, 12},
+      {R"({"shape": "torus", "size": [1.6, 0.2, 1.6], "color": [1, 1, 1]})", MeshShape::Torus, 12},
+      {R"({"shape": "cylinder", "size": [5, 0.2, 5], "color": [1, 1, 1]})", MeshShape::Cylinder, 12},
+      {R"({"shape": "cylinder", "size": [0.12, 2.4, 0.12], "sides": 16, "color": [1, 1, 1]})",
+       MeshShape::Cylinder, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    const MeshFileResult r =
+        ParseMeshFile(std::string(R"({"meshes": {"Part": {"parts": [)") + c.part + "]}}}", kFile);
+    ASSERT_TRUE(r.errors.empty()) << r.errors.front();
+    engine::ShapeParams params;
+    params.sides = c.sides;
+    EXPECT_EQ(r.meshes.at(0)->vertices.size(), engine::UnitShape(c.shape, params).vertices.size());
   }
 }
 
@@ -149,7 +181,7 @@ TEST(MeshFile, EachBadInputNamesItsFileAndFieldAndItsMeshIsDrawnAsTheFallbackBox
     EXPECT_EQ(r.meshes[0]->vertices.size(), fallback);
     EXPECT_NEAR(r.meshes[0]->bounds.min().y, 0, 1e-4f);
     EXPECT_EQ(r.meshes[1]->name, "Good");
-    EXPECT_EQ(r.meshes[1]->vertices.size(), 36u);
+    EXPECT_EQ(r.meshes[1]->vertices.size(), engine::UnitShape(engine::MeshShape::Box).vertices.size());
   }
 }
 
