@@ -291,6 +291,7 @@ int RunDesktop(const DesktopOptions& options) {
   LightSetup light;
   ShadowFitSettings shadowSettings;
   shadowSettings.resolution = renderer->shadowResolution();
+  ShadowFit heldShadow;  // the map's box of the frame before: kept while the view stays inside
   Surface surface;
   // Minimised, out of focus or sent away by the phone, the app is in the background: the park is
   // saved and paused, and the ad manager hears of it.
@@ -389,8 +390,9 @@ int RunDesktop(const DesktopOptions& options) {
     if (camera) {
       const ViewVolume view = ViewVolume::Of(*camera);
       const ShadowFit shadow = renderer->hasShadowMap() && parts.shadows
-                                   ? FitShadowMap(view, light, shadowSettings)
+                                   ? FitShadowMap(view, light, shadowSettings, &heldShadow)
                                    : ShadowFit{};
+      heldShadow = shadow;
       batcher.Build(registry.renderers(), view, light, frame, shadow.valid ? &shadow : nullptr);
       renderer->Draw(frame, ViewProjection(*camera), view.position, light, shadow,
                      camera->backgroundColor, dw, dh);
@@ -446,6 +448,8 @@ int RunDesktop(const DesktopOptions& options) {
               << ", \"renderers\": " << frame.renderers << ", \"culled\": " << frame.culled
               << ", \"shadows\": " << frame.shadows.size()
               << ", \"shadow_map_draw_calls\": " << renderer->shadowDrawCalls()
+              << ", \"triangles\": " << renderer->triangles() + effects->triangles()
+              << ", \"shadow_map_triangles\": " << renderer->shadowTriangles()
               << ", \"visitors\": "
               << (fairground::CrowdManager::Instance()
                       ? fairground::CrowdManager::Instance()->VisitorsInPark()

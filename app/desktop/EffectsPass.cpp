@@ -162,6 +162,7 @@ void EffectsPass::DrawMeshes(const std::vector<MeshInstance>& instances,
     PointMeshInstances(instanceVbo_, b.first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(b.count));
+    triangles_ += static_cast<long>(mesh.indexCount / 3) * b.count;
     ++drawCalls_;
   }
 }
@@ -169,6 +170,7 @@ void EffectsPass::DrawMeshes(const std::vector<MeshInstance>& instances,
 void EffectsPass::Draw(const EffectBatches& fx, const GlRenderer& meshes,
                        const Mat4& viewProjection, engine::Vec3 camera, engine::Quat rotation) {
   drawCalls_ = 0;
+  triangles_ = 0;
   if (fx.shells.empty() && fx.glows.empty() && fx.particles.empty()) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -212,6 +214,7 @@ void EffectsPass::Draw(const EffectBatches& fx, const GlRenderer& meshes,
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, At(offsetof(ParticleInstance, center)));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, At(offsetof(ParticleInstance, color)));
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(fx.particles.size()));
+    triangles_ += 2 * static_cast<long>(fx.particles.size());
     ++drawCalls_;
   }
 

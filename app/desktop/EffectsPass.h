@@ -25,6 +25,7 @@ class EffectsPass {
   void Draw(const EffectBatches& effects, const GlRenderer& meshes, const Mat4& viewProjection,
             engine::Vec3 cameraPosition, engine::Quat cameraRotation);
   int drawCalls() const { return drawCalls_; }  // of the last Draw
+  long triangles() const { return triangles_; }  // of the last Draw
 
  private:
   void DrawMeshes(const std::vector<MeshInstance>& instances, const std::vector<DrawBatch>& batches,
@@ -36,6 +37,7 @@ class EffectsPass {
   unsigned instanceVbo_ = 0, particleVbo_ = 0, quadVbo_ = 0, quadVao_ = 0;
   std::size_t instanceCapacity_ = 0, particleCapacity_ = 0;
   int drawCalls_ = 0;
+  long triangles_ = 0;
 };
 
 }  // namespace fairground::desktop

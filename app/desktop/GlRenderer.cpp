@@ -36,6 +36,12 @@ constexpr float kNormalOffsetTexels = 1.5f;
 
 }  // namespace
 
+void GlRenderer::ReleaseShadowMap(ShadowMap& map) {
+  if (map.fbo) glDeleteFramebuffers(1, &map.fbo);
+  if (map.texture) glDeleteTextures(1, &map.texture);
+  map = ShadowMap{};
+}
+
 void PointMeshInstances(unsigned instanceVbo, std::uint32_t first) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   const std::size_t base = first * sizeof(MeshInstance);
@@ -78,14 +84,13 @@ GlRenderer::GlRenderer(int shadowResolution) {
   uContactShadowOn_ = glGetUniformLocation(contactProgram_, "uShadowOn");
   uDepthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
   if (shadowResolution > 0 && CreateShadowMap(maps_[0], shadowResolution) &&
-      CreateShadowMap(maps_[1], shadowResolution))
+      CreateShadowMap(maps_[1], shadowResolution)) {
     shadowResolution_ = shadowResolution;
-  else
-    for (ShadowMap& map : maps_) {
-      if (map.fbo) glDeleteFramebuffers(1, &map.fbo);
-      if (map.texture) glDeleteTextures(1, &map.texture);
-      map = ShadowMap{};
-    }
+    // Without the kept map every caster is drawn each frame.
+    if (!CreateShadowMap(kept_, shadowResolution)) ReleaseShadowMap(kept_);
+  } else {
+    for (ShadowMap& map : maps_) ReleaseShadowMap(map);
+  }
   glGenBuffers(1, &instanceVbo_);
   glGenBuffers(1, &shadowVbo_);
   for (int i = 0; i < kShapeCount; ++i)
@@ -108,10 +113,8 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(meshProgram_);
   glDeleteProgram(contactProgram_);
   glDeleteProgram(depthProgram_);
-  for (ShadowMap& map : maps_) {
-    if (map.fbo) glDeleteFramebuffers(1, &map.fbo);
-    if (map.texture) glDeleteTextures(1, &map.texture);
-  }
+  for (ShadowMap& map : maps_) ReleaseShadowMap(map);
+  ReleaseShadowMap(kept_);
 }
 
 bool GlRenderer::CreateShadowMap(ShadowMap& map, int resolution) {
@@ -187,6 +190,7 @@ void GlRenderer::DrawInstances(const DrawBatch& batch, std::uint32_t count) {
   PointMeshInstances(instanceVbo_, batch.first);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                           static_cast<GLsizei>(count));
+  triangles_ += static_cast<long>(mesh.indexCount / 3) * count;
 }
 
 void GlRenderer::PointShadows() {
@@ -204,15 +208,24 @@ void GlRenderer::Clear(engine::Color sky, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlRenderer::DrawShadowMap(const FrameBatches& frame, const ShadowFit& shadow,
-                               ShadowMap& map) {
-  map.fit = shadow;
+void GlRenderer::DrawInstanceRange(const DrawBatch& batch, std::uint32_t from, std::uint32_t to) {
+  if (from >= to) return;
+  const MeshBuffers& mesh = meshes_[static_cast<std::size_t>(batch.mesh)];
+  glBindVertexArray(mesh.vao);
+  PointMeshInstances(instanceVbo_, batch.first + from);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                          static_cast<GLsizei>(to - from));
+  triangles_ += static_cast<long>(mesh.indexCount / 3) * (to - from);
+  ++shadowDrawCalls_;
+}
+
+int GlRenderer::BeginDepthPass(const ShadowFit& shadow, const ShadowMap& map, bool clear) {
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
   glViewport(0, 0, shadowResolution_, shadowResolution_);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  if (clear) glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   // The faces towards the sun only, as the park's draws cull theirs: every model is a closed
@@ -225,19 +238,48 @@ void GlRenderer::DrawShadowMap(const FrameBatches& frame, const ShadowFit& shado
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(depthProgram_);
   glUniformMatrix4fv(uDepthViewProj_, 1, GL_FALSE, shadow.viewProjection.m.data());
-  for (const DrawBatch& b : frame.batches) {
-    if (b.transparent || b.casters == 0) continue;
-    DrawInstances(b, b.casters);
-    ++shadowDrawCalls_;
-  }
+  return previous;
+}
+
+void GlRenderer::EndDepthPass(int previous) {
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+void GlRenderer::DrawShadowMap(const FrameBatches& frame, const ShadowFit& shadow,
+                               ShadowMap& map) {
+  map.fit = shadow;
+  const bool keep = kept_.fbo != 0;
+  if (keep && !(kept_.fit.SameBox(shadow) && keptGeneration_ == frame.stillGeneration)) {
+    // What stands still, drawn again: its box moved, or one of it moved, went or came.
+    const int previous = BeginDepthPass(shadow, kept_, true);
+    for (const DrawBatch& b : frame.batches)
+      if (!b.transparent) DrawInstanceRange(b, 0, b.stillCasters);
+    EndDepthPass(previous);
+    kept_.fit = shadow;
+    keptGeneration_ = frame.stillGeneration;
+  }
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  if (keep) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, map.fbo);
+    glBlitFramebuffer(0, 0, shadowResolution_, shadowResolution_, 0, 0, shadowResolution_,
+                      shadowResolution_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  }
+  BeginDepthPass(shadow, map, !keep);
+  for (const DrawBatch& b : frame.batches)
+    if (!b.transparent) DrawInstanceRange(b, keep ? b.stillCasters : 0, b.casters);
+  EndDepthPass(previous);
+  shadowTriangles_ = triangles_;
 }
 
 void GlRenderer::Draw(const FrameBatches& frame, const Mat4& viewProjection,
                       engine::Vec3 cameraPosition, const LightSetup& light,
                       const ShadowFit& shadow, engine::Color sky, int width, int height) {
   drawCalls_ = shadowDrawCalls_ = 0;
+  triangles_ = shadowTriangles_ = 0;
   UploadNewMeshes(frame);
   if (!frame.instances.empty())
     StreamBuffer(instanceVbo_, frame.instances.size() * sizeof(MeshInstance), frame.instances.data(),
@@ -256,6 +298,7 @@ void GlRenderer::Draw(const FrameBatches& frame, const Mat4& viewProjection,
   } else {
     // Casters move on while no map is drawn: what the maps hold is stale.
     for (ShadowMap& map : maps_) map.fit = ShadowFit{};
+    kept_.fit = ShadowFit{};
   }
   const ShadowFit& fit = lookup ? lookup->fit : shadow;
 
@@ -324,6 +367,7 @@ void GlRenderer::Draw(const FrameBatches& frame, const Mat4& viewProjection,
     PointShadows();
     glDrawElementsInstanced(GL_TRIANGLES, disc_.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(frame.shadows.size()));
+    triangles_ += static_cast<long>(disc_.indexCount / 3) * static_cast<long>(frame.shadows.size());
     ++drawCalls_;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);

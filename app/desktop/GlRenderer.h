@@ -8,6 +8,11 @@
 // has to finish a texture before a draw may sample it; with one map the park's draws would wait
 // for the map every frame. After a cut, a zoom or a resize the old map cannot stand in
 // (ShadowFit::CanStandInFor), and the frame draws its map and waits for it.
+//
+// What stands still (DrawBatch::stillCasters) is drawn into a third map, kept while its box
+// and the set of still casters stay the same; each frame copies it into the map it draws and
+// adds only what moves (people, ride parts). Setting up the casters' triangles is most of a
+// map's cost on a software rasteriser, and a copy of the depth is cheap next to it.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +49,10 @@ class GlRenderer {
 
   int drawCalls() const { return drawCalls_; }  // of the last Draw
   int shadowDrawCalls() const { return shadowDrawCalls_; }  // the shadow map's share of them
+  // Triangles sent to the rasteriser by the last Draw (its vertex and setup cost), and the
+  // shadow map's share of them.
+  long triangles() const { return triangles_; }
+  long shadowTriangles() const { return shadowTriangles_; }
   bool hasShadowMap() const { return maps_[0].fbo != 0; }
   int shadowResolution() const { return shadowResolution_; }
   GlDialect dialect() const { return dialect_; }
@@ -69,12 +78,18 @@ class GlRenderer {
   void PointShadows();
   // The first `count` instances of a batch, one instanced draw.
   void DrawInstances(const DrawBatch& batch, std::uint32_t count);
+  // Its instances [from, to), if any, into the bound shadow map.
+  void DrawInstanceRange(const DrawBatch& batch, std::uint32_t from, std::uint32_t to);
   struct ShadowMap {
     unsigned fbo = 0, texture = 0;
     ShadowFit fit;  // what it was last drawn for; invalid: nothing worth looking up
   };
   bool CreateShadowMap(ShadowMap& map, int resolution);
+  static void ReleaseShadowMap(ShadowMap& map);
   void DrawShadowMap(const FrameBatches& frame, const ShadowFit& shadow, ShadowMap& map);
+  // The depth pass's state into `map`'s framebuffer (cleared if asked); returns the one bound.
+  int BeginDepthPass(const ShadowFit& shadow, const ShadowMap& map, bool clear);
+  void EndDepthPass(int previous);
 
   GlDialect dialect_ = GlDialect::Core33;
   unsigned meshProgram_ = 0, contactProgram_ = 0, depthProgram_ = 0;
@@ -87,12 +102,15 @@ class GlRenderer {
   int uDepthViewProj_ = -1;
   ShadowMap maps_[2];
   int lastDrawn_ = 0;  // the map the frame before drew
+  ShadowMap kept_;     // the still casters alone; its fit invalid when it must be drawn again
+  std::uint64_t keptGeneration_ = 0;  // FrameBatches::stillGeneration it was drawn for
   int shadowResolution_ = 0;
   std::vector<MeshBuffers> meshes_ = std::vector<MeshBuffers>(kMeshCount);  // by slot
   MeshBuffers disc_{};
   unsigned instanceVbo_ = 0, shadowVbo_ = 0;
   std::size_t instanceCapacity_ = 0, shadowCapacity_ = 0;
   int drawCalls_ = 0, shadowDrawCalls_ = 0;
+  long triangles_ = 0, shadowTriangles_ = 0;
 };
 
 }  // namespace fairground::desktop

@@ -54,6 +54,59 @@ int SceneBatcher::SlotOf(const std::shared_ptr<const engine::Mesh>& mesh) {
   return it->second;
 }
 
+bool SceneBatcher::TrackCaster(const engine::MeshRenderer* renderer, const MeshInstance& instance,
+                               int mesh) {
+  if (mesh == kPersonSlot) return false;  // people walk
+  Track& t = tracks_[renderer];
+  float pose[10];
+  std::copy(instance.position, instance.position + 3, pose);
+  std::copy(instance.rotation, instance.rotation + 4, pose + 3);
+  std::copy(instance.scale, instance.scale + 3, pose + 7);
+  const bool kept = t.seen + 1 == frame_ && t.mesh == mesh && std::equal(pose, pose + 10, t.pose);
+  if (kept) {
+    ++t.stillFrames;
+  } else {
+    t.stillFrames = 0;
+    if (t.still) {
+      t.still = false;
+      --stillMembers_;
+      setChanged_ = true;
+    }
+  }
+  std::copy(pose, pose + 10, t.pose);
+  t.mesh = mesh;
+  t.seen = frame_;
+  if (!t.still && t.stillFrames >= kStillFrames) {
+    if (admitting_) {
+      t.still = true;
+      ++stillMembers_;
+      setChanged_ = true;
+    } else {
+      waiting_ = true;
+    }
+  }
+  if (t.still) ++stillSeen_;
+  return t.still;
+}
+
+void SceneBatcher::EndTracking(std::size_t renderers) {
+  // Still casters that were not casters this frame (gone, hidden, see-through to nothing).
+  if (stillSeen_ < stillMembers_)
+    for (auto& [renderer, t] : tracks_)
+      if (t.still && t.seen != frame_) {
+        t.still = false;
+        --stillMembers_;
+        setChanged_ = true;
+      }
+  if (tracks_.size() > 2 * renderers + 64)
+    for (auto it = tracks_.begin(); it != tracks_.end();)
+      it = it->second.seen == frame_ ? std::next(it) : tracks_.erase(it);
+  if (setChanged_) {
+    ++generation_;
+    generationFrame_ = frame_;
+  }
+}
+
 ViewVolume ViewVolume::Of(const engine::Camera& camera) {
   const WorldPose pose = PoseOf(camera.transform());
   ViewVolume v;
@@ -96,6 +149,17 @@ void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
   out.ownMeshes = &ownMeshes_;
   out.renderers = static_cast<int>(renderers.size());
   out.culled = 0;
+
+  // Still casters: who joins this frame, and which box the map has.
+  ++frame_;
+  const float box[6] = {shadowMap ? shadowMap->minX : 0, shadowMap ? shadowMap->maxX : 0,
+                        shadowMap ? shadowMap->minY : 0, shadowMap ? shadowMap->maxY : 0,
+                        shadowMap ? shadowMap->minZ : 0, shadowMap ? shadowMap->maxZ : 0};
+  const bool boxMoved = !std::equal(box, box + 6, lastBox_);
+  std::copy(box, box + 6, lastBox_);
+  admitting_ = waiting_ && (boxMoved || frame_ - generationFrame_ >= kJoinFrames);
+  waiting_ = setChanged_ = false;
+  stillSeen_ = 0;
 
   const float lightY = light.direction.y < -0.05f ? -light.direction.y : 0.05f;
   const float leanX = light.direction.x / lightY, leanZ = light.direction.z / lightY;
@@ -147,7 +211,8 @@ void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
     const float top = center.y + e.y;
     const bool ground = r->meshKind() == engine::MeshKind::Plane ||
                         top <= light.groundHeight + kMinCasterTop;
-    const Pending pending{inst, mesh, view.Depth(center), caster, ground, top};
+    const bool still = caster && TrackCaster(r, inst, mesh);
+    const Pending pending{inst, mesh, view.Depth(center), caster, ground, top, still};
 
     if (!seen) {
       ++out.culled;
@@ -184,15 +249,19 @@ void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
     out.shadows.push_back(s);
   }
 
-  // Standing things first, casters first inside each mesh, so the shadow pass draws a prefix of
-  // the batch; near first inside each part. Then what lies flat, the highest layer first (a path
+  EndTracking(renderers.size());
+  out.stillGeneration = generation_;
+
+  // Standing things first, casters first inside each mesh (the still ones first of them), so
+  // the shadow passes draw prefixes of the batch; near first inside each part. Then what lies flat, the highest layer first (a path
   // before the lawn under it). The depth test then throws hidden pixels away before they are
   // shaded, and on a software rasteriser the shading is most of a frame.
   for (auto& list : opaque_)
     std::sort(list.begin(), list.end(), [](const Pending& a, const Pending& b) {
       if (a.ground != b.ground) return b.ground;
       if (a.ground) return a.top != b.top ? a.top > b.top : a.depth < b.depth;
-      return a.caster != b.caster ? a.caster : a.depth < b.depth;
+      if (a.caster != b.caster) return a.caster;
+      return a.still != b.still ? a.still : a.depth < b.depth;
     });
   for (bool ground : {false, true})
     for (std::size_t mesh = 0; mesh < opaque_.size(); ++mesh) {
@@ -206,16 +275,20 @@ void SceneBatcher::Build(const std::vector<engine::MeshRenderer*>& renderers,
                       static_cast<std::uint32_t>(to - from)};
       for (auto p = from; p != to; ++p) {
         batch.casters += p->caster ? 1 : 0;
+        batch.stillCasters += p->still ? 1 : 0;
         out.instances.push_back(p->instance);
       }
       out.batches.push_back(batch);
     }
   for (std::size_t mesh = 0; mesh < shadowOnly_.size(); ++mesh) {
-    const auto& list = shadowOnly_[mesh];
+    auto& list = shadowOnly_[mesh];
     if (list.empty()) continue;
     const auto n = static_cast<std::uint32_t>(list.size());
-    out.batches.push_back(
-        {static_cast<int>(mesh), false, static_cast<std::uint32_t>(out.instances.size()), n, true, n});
+    const auto still = static_cast<std::uint32_t>(
+        std::stable_partition(list.begin(), list.end(), [](const Pending& p) { return p.still; }) -
+        list.begin());
+    out.batches.push_back({static_cast<int>(mesh), false,
+                           static_cast<std::uint32_t>(out.instances.size()), n, true, n, still});
     for (const Pending& p : list) out.instances.push_back(p.instance);
   }
   // See-through things: one batch per mesh, far first inside it, the batch reaching farthest

@@ -54,6 +54,9 @@ struct DrawBatch {
   std::uint32_t count = 0;
   bool shadowOnly = false;    // out of sight: drawn into the shadow map only
   std::uint32_t casters = 0;  // the first `casters` instances throw a shadow into the map
+  // The first `stillCasters` of those have stood still for a while (see FrameBatches): they
+  // go into the map the renderer keeps, the rest are drawn over a copy of it every frame.
+  std::uint32_t stillCasters = 0;
 };
 
 // Where the camera looks from, for culling and sorting.
@@ -81,6 +84,9 @@ struct FrameBatches {
   std::vector<ShadowInstance> shadows;
   int renderers = 0;  // offered
   int culled = 0;     // outside the view, or fully transparent
+  // Changes whenever the set of still casters does (one of them moved, went or was joined by
+  // casters that have stood still long enough): the map of them must be drawn again.
+  std::uint64_t stillGeneration = 0;
 };
 
 struct LightSetup {
@@ -93,6 +99,12 @@ struct ShadowFit;
 
 class SceneBatcher {
  public:
+  // A caster that keeps its pose this many frames joins the still ones at the next chance: when
+  // the map's box moves, or kJoinFrames after the set last changed (so a crowd pausing in a queue
+  // does not make the map be drawn again every frame). People are never still casters.
+  static constexpr std::uint32_t kStillFrames = 30;
+  static constexpr std::uint64_t kJoinFrames = 120;
+
   // Fills `out` afresh, reusing its storage. O(renderers × transform depth), plus a sort of the
   // see-through ones: about 0.2 ms for 1,500 renderers here. With a shadow map, contact
   // shadows are left out where the map covers the ground.
@@ -107,8 +119,26 @@ class SceneBatcher {
     bool caster;
     bool ground;  // lies flat on the lawn (the lawn itself, paths, pads)
     float top;    // world height of its top
+    bool still;   // a still caster (see kStillFrames)
   };
   int SlotOf(const std::shared_ptr<const engine::Mesh>& mesh);
+  // Whether this frame's caster is one of the still ones; updates its track.
+  bool TrackCaster(const engine::MeshRenderer* renderer, const MeshInstance& instance, int mesh);
+  void EndTracking(std::size_t renderers);
+
+  // Each caster's pose of the frame before and how long it has kept it.
+  struct Track {
+    float pose[10];  // position, rotation, scale
+    int mesh = -1;
+    std::uint32_t stillFrames = 0;
+    std::uint64_t seen = 0;  // the frame it was last a caster in
+    bool still = false;      // one of the still casters
+  };
+  std::unordered_map<const engine::MeshRenderer*, Track> tracks_;
+  std::uint64_t frame_ = 0, generation_ = 0, generationFrame_ = 0;
+  std::size_t stillMembers_ = 0, stillSeen_ = 0;
+  bool admitting_ = false, waiting_ = false, setChanged_ = false;
+  float lastBox_[6] = {};  // the map's box the frame before, to join on a move
 
   // By mesh slot (the shapes, the person model, then every mesh of its own seen so far).
   std::vector<std::vector<Pending>> opaque_ = std::vector<std::vector<Pending>>(kMeshCount);

@@ -53,8 +53,14 @@ bool ShadowFit::CanStandInFor(const ShadowFit& next) const {
          std::fabs(minY - next.minY) < reach && std::fabs(minZ - next.minZ) < reach;
 }
 
+bool ShadowFit::SameBox(const ShadowFit& o) const {
+  return valid && o.valid && resolution == o.resolution && margin == o.margin && minX == o.minX &&
+         maxX == o.maxX && minY == o.minY && maxY == o.maxY && minZ == o.minZ && maxZ == o.maxZ &&
+         forward.x == o.forward.x && forward.y == o.forward.y && forward.z == o.forward.z;
+}
+
 ShadowFit FitShadowMap(const ViewVolume& view, const LightSetup& light,
-                       const ShadowFitSettings& settings) {
+                       const ShadowFitSettings& settings, const ShadowFit* held) {
   ShadowFit fit;
   const float nearPlane = std::max(view.nearPlane, 1e-3f);
   const float farPlane = std::max(nearPlane + 1e-2f, std::min(view.farPlane, settings.maxDistance));
@@ -96,9 +102,21 @@ ShadowFit FitShadowMap(const ViewVolume& view, const LightSetup& light,
 
   fit.resolution = std::max(16, settings.resolution);
   fit.margin = settings.margin;
+  const float slack = std::max(0.0f, settings.slack);
+  auto sideFor = [&](int axis) {
+    return QuantizedSide(hi[axis] - lo[axis] + 2 * (settings.margin + slack), settings.sizeStep,
+                         fit.resolution);
+  };
+  const float steep = std::max(kMinLightSteepness, std::fabs(fit.forward.y));
+  if (held && held->valid && held->resolution == fit.resolution && held->margin == fit.margin &&
+      Dot(held->forward, fit.forward) > 0.99999f && held->maxX - held->minX == sideFor(0) &&
+      held->maxY - held->minY == sideFor(1) && held->minX <= lo[0] - settings.margin &&
+      held->maxX >= hi[0] + settings.margin && held->minY <= lo[1] - settings.margin &&
+      held->maxY >= hi[1] + settings.margin && held->minZ <= lo[2] - settings.casterHeight / steep &&
+      held->maxZ >= hi[2] + 1)
+    return *held;
   auto place = [&](int axis, float& outMin, float& outMax) {
-    const float side = QuantizedSide(hi[axis] - lo[axis] + 2 * settings.margin,
-                                     settings.sizeStep, fit.resolution);
+    const float side = sideFor(axis);
     const float texel = side / static_cast<float>(fit.resolution);
     // Whole texels: a world point keeps its place among the texels wherever the camera is.
     outMin = std::floor(((lo[axis] + hi[axis]) * 0.5f - side * 0.5f) / texel) * texel;
@@ -108,9 +126,8 @@ ShadowFit FitShadowMap(const ViewVolume& view, const LightSetup& light,
   place(1, fit.minY, fit.maxY);
   // Depth: sunwards far enough for the tallest caster over the lowest seen point; whole metres,
   // so the depth scale (and with it the bias) keeps still too.
-  const float steep = std::max(kMinLightSteepness, std::fabs(fit.forward.y));
-  fit.minZ = std::floor(lo[2] - settings.casterHeight / steep);
-  fit.maxZ = fit.minZ + std::ceil(hi[2] - lo[2] + settings.casterHeight / steep + 2);
+  fit.minZ = std::floor(lo[2] - settings.casterHeight / steep - slack);
+  fit.maxZ = fit.minZ + std::ceil(hi[2] - lo[2] + settings.casterHeight / steep + 2 + 2 * slack);
 
   const float sx = 2 / (fit.maxX - fit.minX), sy = 2 / (fit.maxY - fit.minY),
               sz = 2 / (fit.maxZ - fit.minZ);

@@ -16,6 +16,9 @@ struct ShadowFitSettings {
   float casterHeight = 40;    // the tallest thing that may throw a shadow into it
   float margin = 4;           // metres around the seen part where the map fades out
   float sizeStep = 4;         // the box's sides grow and shrink in whole steps of this
+  // Room the box keeps on each side beyond the margin, so the view can glide this far inside a
+  // box that stays put (and a map of what stands still is drawn again only when it moves).
+  float slack = 3;
 };
 
 struct ShadowFit {
@@ -41,10 +44,15 @@ struct ShadowFit {
   // sees keeps at least 7/8 of the map's shadow at the screen's edge and all of it elsewhere.
   // False after a cut, a zoom or a change of the view's size.
   bool CanStandInFor(const ShadowFit& next) const;
+  // Exactly the same box along the same sun: a map drawn for one is the map for the other.
+  bool SameBox(const ShadowFit& other) const;
 };
 
-// O(1): the frustum's 8 corners and 12 edges cut by the slab's two planes.
+// O(1): the frustum's 8 corners and 12 edges cut by the slab's two planes. With `held` (the
+// box of the frame before) that box is kept, exactly, while it is as large as the view needs
+// and still holds the seen part with its margin; else the box is placed afresh with `slack`
+// around it, so a walk moves it only every few metres.
 ShadowFit FitShadowMap(const ViewVolume& view, const LightSetup& light,
-                       const ShadowFitSettings& settings = {});
+                       const ShadowFitSettings& settings = {}, const ShadowFit* held = nullptr);
 
 }  // namespace fairground::desktop

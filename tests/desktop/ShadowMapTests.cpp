@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "app/desktop/SceneBatcher.h"
 #include "app/desktop/SceneShaders.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
+#include "game/content/PersonContent.h"
 
 namespace fairground::desktop {
 namespace {
@@ -118,6 +120,47 @@ TEST(ShadowFit, KeepsItsSizeAndTexelGridWhileTheCameraGlides) {
   }
 }
 
+TEST(ShadowFit, AHeldBoxStaysExactlyPutWhileTheViewGlidesInsideItAndStillCoversIt) {
+  // Each frame keeps the box of the frame before while it holds the view: a walk of 10 m moves
+  // it a few times only, and every seen point stays well inside the map.
+  const LightSetup light;
+  const ShadowFitSettings settings;
+  ShadowFit held;
+  int moves = 0;
+  for (int step = 0; step < 600; ++step) {
+    const Vec3 target{0.01f * static_cast<float>(step), 1, 0.0137f * static_cast<float>(step)};
+    const ViewVolume view = LookingAt(target + Vec3{0, 38.5f, -31.5f}, target, 35, 540, 960);
+    const ShadowFit fit = FitShadowMap(view, light, settings, &held);
+    ASSERT_TRUE(fit.valid);
+    if (step > 0 && !fit.SameBox(held)) {
+      ++moves;
+      EXPECT_FALSE(held.CanStandInFor(fit)) << "a move is a cut: the frame draws its own map";
+    }
+    held = fit;
+    for (float h : {0.0f, 12.0f})
+      for (int i = 0; i <= 4; ++i)
+        for (int j = 0; j <= 4; ++j) {
+          Vec3 p;
+          float depth = 0;
+          if (ScreenRayAt(view, i / 2.0f - 1, j / 2.0f - 1, h, p, depth)) {
+            ASSERT_FLOAT_EQ(fit.Coverage(p), 1) << "step " << step << " h " << h;
+          }
+        }
+  }
+  EXPECT_GE(moves, 1);
+  EXPECT_LE(moves, 6);
+  // A zoom or another sun places the box afresh at once.
+  const ViewVolume view = LookingAt({0, 38.5f, -31.5f}, {0, 1, 0}, 35, 540, 960);
+  const ShadowFit start = FitShadowMap(view, light, settings);
+  ViewVolume zoomed = view;
+  zoomed.tanHalfFovY *= 1.6f;
+  EXPECT_FALSE(FitShadowMap(zoomed, light, settings, &start).SameBox(start));
+  LightSetup evening = light;
+  evening.direction = {0.35f, -1.0f, 0.45f};
+  EXPECT_FALSE(FitShadowMap(view, evening, settings, &start).SameBox(start));
+  EXPECT_TRUE(FitShadowMap(view, light, settings, &start).SameBox(start));
+}
+
 TEST(ShadowFit, LastFramesMapStandsInOnlyWhileItStillCoversTheView) {
   // The renderer looks up the map the frame before drew; after a jump, a zoom or a resize it
   // must draw its own and wait for it.
@@ -217,6 +260,76 @@ TEST_F(ShadowCasters, TheMapGetsWhatStandsOffTheGroundAndContactShadowsOnlyTheFa
     EXPECT_EQ(frame.shadows.size(), c.contact);
     r.gameObject().SetActive(false);
   }
+}
+
+TEST_F(ShadowCasters, WhatStandsStillGoesIntoTheKeptMapAndAnyChangeToItIsNoticed) {
+  const ViewVolume view = LookingAt({0, 36, -30}, {0, 1, 0}, 40, 540, 960);
+  const LightSetup light;
+  const ShadowFit fit = FitShadowMap(view, light);
+  auto& tree = Make("tree", engine::MeshKind::Sphere, {-3, 2, 2}, {2, 2, 2});
+  auto& arm = Make("ride arm", engine::MeshKind::Box, {3, 2, 2}, {1, 4, 1});
+  auto& limb = engine_.CreateObject("limb");
+  limb.transform().SetPosition({0, 1, 0});
+  limb.AddComponent<engine::MeshRenderer>(std::string(kPersonMesh));
+  // Out of sight, throwing its shadow in from the sun's side.
+  auto& tower = Make("tower", engine::MeshKind::Box, {20, 8, 0}, {2, 16, 2});
+  SceneBatcher batcher;
+  FrameBatches frame;
+  const auto& renderers = engine_.GetSystem<engine::RenderRegistry>().renderers();
+  auto still = [&] {
+    batcher.Build(renderers, view, light, frame, &fit);
+    int n = 0;
+    for (const DrawBatch& b : frame.batches) {
+      EXPECT_LE(b.stillCasters, b.casters);
+      n += static_cast<int>(b.stillCasters);
+    }
+    return n;
+  };
+  auto run = [&](std::uint64_t frames) {
+    for (std::uint64_t i = 1; i < frames; ++i) still();
+    return still();
+  };
+  // Still long enough, they join together once the set has been the same a while; the person
+  // never does.
+  EXPECT_EQ(run(SceneBatcher::kJoinFrames - 1), 0);
+  const std::uint64_t empty = frame.stillGeneration;
+  EXPECT_EQ(still(), 3);
+  const std::uint64_t joined = frame.stillGeneration;
+  EXPECT_NE(joined, empty);
+  EXPECT_EQ(run(50), 3);
+  EXPECT_EQ(frame.stillGeneration, joined) << "nothing changed: the kept map stands";
+
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    int still;  // the frame it happens
+  };
+  const Step steps[] = {
+      {"the ride's arm swings", [&] { arm.transform().SetPosition({3, 2.1f, 2}); }, 2},
+      {"a tree is cut down", [&] { tree.gameObject().SetActive(false); }, 1},
+      {"the tower turns see-through to nothing",
+       [&] {
+         auto gone = engine::Material::Create("Gone");
+         gone->SetColor({1, 1, 1, 0});
+         tower.SetSharedMaterial(gone);
+       },
+       0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    const std::uint64_t before = frame.stillGeneration;
+    s.change();
+    EXPECT_EQ(still(), s.still);
+    EXPECT_NE(frame.stillGeneration, before);
+  }
+  // The arm, still again, joins when the map's box moves (it is drawn again anyway).
+  run(SceneBatcher::kStillFrames);
+  EXPECT_EQ(still(), 0);
+  const ShadowFit moved = FitShadowMap(LookingAt({6, 36, -30}, {6, 1, 0}, 40, 540, 960), light);
+  batcher.Build(renderers, view, light, frame, &moved);
+  int joinedOnMove = 0;
+  for (const DrawBatch& b : frame.batches) joinedOnMove += static_cast<int>(b.stillCasters);
+  EXPECT_EQ(joinedOnMove, 1);
 }
 
 TEST(SceneShaders, OneTextForBothDialectsWithTheRightPrelude) {
