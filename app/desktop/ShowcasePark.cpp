@@ -7,6 +7,7 @@
 #include "game/building/DecorationPropertyHandler.h"
 #include "game/building/PropertyBase.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelProgression.h"
 #include "game/trees/TreeClass.h"
 #include "game/trees/TreeExistenceChecker.h"
 #include "game/trees/TreesHandler.h"
@@ -14,7 +15,13 @@
 namespace fairground::desktop {
 
 void UnlockWholePark() {
-  if (GameManager* gm = GameManager::Instance()) gm->UnlockedBases(5);
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  // At the top level: the level assessment each build starts then opens the whole park again.
+  // From the level the new park stood at, it would open that level's area as well, its fence
+  // across the avenue and its lawn over the top level's.
+  gm->gameLevel = LevelProgression::kTopLevel;
+  gm->UnlockedBases(LevelProgression::kTopLevel);
 }
 
 void FellTreesOnSites(engine::Engine& engine) {

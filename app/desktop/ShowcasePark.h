@@ -11,8 +11,9 @@ class Engine;
 
 namespace fairground::desktop {
 
-// The full park in three steps. The last level's unlock opens every build and decoration site
-// (call after the game manager's first frame; the navmesh is baked again on the next one).
+// The full park in three steps. The park is put at its top level, whose unlock opens every
+// build and decoration site (call after the game manager's first frame; the navmesh is baked
+// again on the next one).
 void UnlockWholePark();
 // The trees that stand on a site (those its tree lock met) felled, as a player cuts them before
 // the site opens. Call once the unlocked sites have met their trees (a physics step or two).

@@ -3,6 +3,8 @@
 
 #include "app/desktop/ShowcasePark.h"
 #include "engine/physics/Collider.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelProgression.h"
 #include "game/trees/TreeClass.h"
 #include "game/trees/TreeExistenceChecker.h"
 #include "game/trees/TreesHandler.h"
@@ -53,6 +55,26 @@ TEST_F(ShowcaseParkTest, FullParkFellsTheTreesThatStoodOnItsSitesAndNoOthers) {
   int standing = 0;
   for (TreeClass* tree : engine().FindObjectsOfType<TreeClass>()) standing += tree->IsStanding();
   EXPECT_GT(standing, felled) << "the park's other trees still stand";
+}
+
+// A built park is at its top level for good: one area, the whole park's, stays on through the
+// level assessments the builds start, so no lower level's fence crosses the avenue.
+TEST_F(ShowcaseParkTest, FullParkIsOneOpenParkAtTheTopLevel) {
+  Boot();
+  Showcase showcase(/*fullPark=*/true, "");
+  ASSERT_TRUE(RunUntil(120, [&] {
+    showcase.AfterFrame(engine());
+    return Object("Top Spin")->activeInHierarchy();
+  })) << "the showcase builds the last level's rides";
+  for (int i = 0; i < 300; ++i) {  // five seconds: past the assessments and their unlocks
+    Frame();
+    showcase.AfterFrame(engine());
+  }
+  const GameManager& gm = *GameManager::Instance();
+  EXPECT_EQ(gm.gameLevel, LevelProgression::kTopLevel);
+  ASSERT_EQ(gm.areas.size(), 6u);
+  for (std::size_t i = 0; i < gm.areas.size(); ++i)
+    EXPECT_EQ(gm.areas[i]->activeSelf(), i + 1 == gm.areas.size()) << gm.areas[i]->name();
 }
 
 }  // namespace
