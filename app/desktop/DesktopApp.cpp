@@ -33,6 +33,7 @@
 #include "app/desktop/SdlSettings.h"
 #include "app/desktop/ShowcasePark.h"
 #include "app/desktop/SyntheticPark.h"
+#include "app/desktop/UiAtlas.h"
 #include "app/desktop/UiPainter.h"
 #include "app/desktop/XdgUrlOpener.h"
 #include "engine/audio/AudioSystem.h"
@@ -237,6 +238,8 @@ int RunDesktop(const DesktopOptions& options) {
   io.LogFilename = nullptr;
   AddFont(kOverlayFont, kOverlayFontPixels);
   ImFont* hudFont = AddFont(kHudFont, kHudFontPixels);
+  // The HUD's discs, cards and text outlines, baked into the font atlas before it is uploaded.
+  const UiAtlas uiAtlas(*io.Fonts, hudFont);
   ImGui::StyleColorsDark();
   ImGui::GetStyle().WindowRounding = 8;
   imgui.sdl = ImGui_ImplSDL2_InitForOpenGL(sdl.window, sdl.context);
@@ -303,6 +306,7 @@ int RunDesktop(const DesktopOptions& options) {
   };
   setUiScale(options.uiScale);
   FrameStats stats;
+  int uiTriangles = 0;  // the HUD's (ImGui's) triangles in the last frame, for --stats
   bool showStats = false, running = true;
   int exitCode = 0;
   const engine::Scene* scene = engine->activeScene();
@@ -421,6 +425,7 @@ int RunDesktop(const DesktopOptions& options) {
     if (parts.ui) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     const int drawCalls =
         renderer->drawCalls() + effects->drawCalls() + CountImGuiDrawCalls(ImGui::GetDrawData());
+    uiTriangles = ImGui::GetDrawData() ? ImGui::GetDrawData()->TotalIdxCount / 3 : 0;
 
     if (options.stats) glFinish();  // count the GPU's share too (llvmpipe draws on the CPU)
     stats.Add(static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerMs, drawCalls,
@@ -445,6 +450,7 @@ int RunDesktop(const DesktopOptions& options) {
               << ", \"p95_ms\": " << FrameStats::Percentile(stats.workMs, 0.95)
               << ", \"engine_median_ms\": " << FrameStats::Percentile(stats.engineMs, 0.5)
               << ", \"max_draw_calls\": " << stats.maxDrawCalls
+              << ", \"ui_triangles\": " << uiTriangles
               << ", \"renderers\": " << frame.renderers << ", \"culled\": " << frame.culled
               << ", \"shadows\": " << frame.shadows.size()
               << ", \"shadow_map_draw_calls\": " << renderer->shadowDrawCalls()

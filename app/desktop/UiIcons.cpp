@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/desktop/UiAtlas.h"
 #include "app/desktop/UiStyle.h"
 
 namespace fairground::desktop {
@@ -34,21 +35,21 @@ void Cash(const Box& box, engine::Color paint, float alpha, float unit, ImFont* 
   const ImU32 edge = ToImColor(Darker(paint, 0.45f), alpha);
   // A note behind, tilted up-left, then the front note with its border and the coin mark.
   const ImVec2 backA = box.At(-0.42f, -0.36f), backB = box.At(0.38f, 0.14f);
-  list.AddRectFilled(backA, backB, ToImColor(Darker(paint, 0.75f), alpha), box.s * 0.06f);
-  list.AddRect(backA, backB, edge, box.s * 0.06f, 0, t);
+  FillRounded(list, backA, backB, ToImColor(Darker(paint, 0.75f), alpha), box.s * 0.06f);
+  StrokeRounded(list, backA, backB, edge, box.s * 0.06f, 0, t);
   const ImVec2 a = box.At(-0.46f, -0.22f), b = box.At(0.46f, 0.3f);
-  list.AddRectFilled({a.x, a.y + t}, {b.x, b.y + t}, ToImColor({0, 0, 0, 1}, alpha * 0.25f),
+  FillRounded(list, {a.x, a.y + t}, {b.x, b.y + t}, ToImColor({0, 0, 0, 1}, alpha * 0.25f),
                      box.s * 0.06f);
-  list.AddRectFilled(a, b, ToImColor(paint, alpha), box.s * 0.06f);
+  FillRounded(list, a, b, ToImColor(paint, alpha), box.s * 0.06f);
   const float inset = box.s * 0.07f;
-  list.AddRect({a.x + inset, a.y + inset}, {b.x - inset, b.y - inset},
+  StrokeRounded(list, {a.x + inset, a.y + inset}, {b.x - inset, b.y - inset},
                ToImColor(TowardsWhite(paint, 0.45f), alpha), box.s * 0.03f, 0, t * 0.6f);
-  list.AddRect(a, b, edge, box.s * 0.06f, 0, t);
+  StrokeRounded(list, a, b, edge, box.s * 0.06f, 0, t);
   const ImVec2 mid{box.c.x, (a.y + b.y) * 0.5f};
   const float r = box.s * 0.15f;
   const int segments = CircleSegments(r, kSegments);
-  list.AddCircleFilled(mid, r, ToImColor(TowardsWhite(paint, 0.55f), alpha), segments);
-  list.AddCircle(mid, r, edge, segments, t * 0.7f);
+  FillCircle(list, mid, r, ToImColor(TowardsWhite(paint, 0.55f), alpha), segments);
+  StrokeCircle(list, mid, r, edge, segments, t * 0.7f);
   if (font) {
     const float size = r * 1.7f;
     const ImVec2 ext = font->CalcTextSizeA(size, 1e9f, 0, "$");
@@ -88,15 +89,15 @@ void Smiley(const Box& box, engine::Color paint, float alpha, float unit, ImDraw
   const float t = Stroke(box, unit);
   const float r = box.s * 0.46f;
   const int segments = CircleSegments(r, kSegments);
-  list.AddCircleFilled({box.c.x, box.c.y + t}, r, ToImColor({0, 0, 0, 1}, alpha * 0.25f),
+  FillCircle(list, {box.c.x, box.c.y + t}, r, ToImColor({0, 0, 0, 1}, alpha * 0.25f),
                        segments);
-  list.AddCircleFilled(box.c, r, ToImColor(paint, alpha), segments);
-  list.AddCircleFilled(box.At(0, -0.12f), r * 0.55f, ToImColor(TowardsWhite(paint, 0.3f), alpha),
+  FillCircle(list, box.c, r, ToImColor(paint, alpha), segments);
+  FillCircle(list, box.At(0, -0.12f), r * 0.55f, ToImColor(TowardsWhite(paint, 0.3f), alpha),
                        segments);
-  list.AddCircle(box.c, r - t * 0.5f, ToImColor(Darker(paint, 0.55f), alpha), segments, t);
+  StrokeCircle(list, box.c, r - t * 0.5f, ToImColor(Darker(paint, 0.55f), alpha), segments, t);
   const ImU32 ink = ToImColor(kInk, alpha);
-  list.AddCircleFilled(box.At(-0.15f, -0.1f), box.s * 0.06f, ink, 12);
-  list.AddCircleFilled(box.At(0.15f, -0.1f), box.s * 0.06f, ink, 12);
+  FillCircle(list, box.At(-0.15f, -0.1f), box.s * 0.06f, ink, 12);
+  FillCircle(list, box.At(0.15f, -0.1f), box.s * 0.06f, ink, 12);
   list.PathArcTo(box.At(0, 0.02f), r * 0.55f, engine::kPi * 0.18f, engine::kPi * 0.82f, 16);
   list.PathStroke(ink, 0, std::max(1.5f, box.s * 0.075f));
 }
@@ -105,10 +106,10 @@ void Smiley(const Box& box, engine::Color paint, float alpha, float unit, ImDraw
 void Person(ImVec2 head, float s, engine::Color paint, float alpha, float t, ImDrawList& list) {
   const ImU32 fill = ToImColor(paint, alpha), edge = ToImColor(Darker(paint, 0.5f), alpha);
   const ImVec2 a{head.x - s * 0.3f, head.y + s * 0.2f}, b{head.x + s * 0.3f, head.y + s * 0.62f};
-  list.AddRectFilled(a, b, fill, s * 0.26f, ImDrawFlags_RoundCornersTop);
-  list.AddRect(a, b, edge, s * 0.26f, ImDrawFlags_RoundCornersTop, t);
-  list.AddCircleFilled(head, s * 0.17f, fill, CircleSegments(s * 0.17f, kSegments));
-  list.AddCircle(head, s * 0.17f, edge, CircleSegments(s * 0.17f, kSegments), t);
+  FillRounded(list, a, b, fill, s * 0.26f, ImDrawFlags_RoundCornersTop);
+  StrokeRounded(list, a, b, edge, s * 0.26f, ImDrawFlags_RoundCornersTop, t);
+  FillCircle(list, head, s * 0.17f, fill, CircleSegments(s * 0.17f, kSegments));
+  StrokeCircle(list, head, s * 0.17f, edge, CircleSegments(s * 0.17f, kSegments), t);
 }
 
 void Visitors(const Box& box, engine::Color paint, float alpha, float unit, ImDrawList& list) {
@@ -124,18 +125,18 @@ void Chest(const Box& box, engine::Color paint, float alpha, float unit, ImDrawL
   const engine::Color gold{1, 0.8f, 0.2f, 1};
   const ImVec2 bodyA = box.At(-0.46f, -0.06f), bodyB = box.At(0.46f, 0.4f);
   const ImVec2 lidA = box.At(-0.46f, -0.36f), lidB = box.At(0.46f, -0.06f);
-  list.AddRectFilled({bodyA.x, bodyA.y + t}, {bodyB.x, bodyB.y + t},
+  FillRounded(list, {bodyA.x, bodyA.y + t}, {bodyB.x, bodyB.y + t},
                      ToImColor({0, 0, 0, 1}, alpha * 0.25f), box.s * 0.05f);
-  list.AddRectFilled(bodyA, bodyB, ToImColor(paint, alpha), box.s * 0.05f);
-  list.AddRectFilled(lidA, lidB, ToImColor(TowardsWhite(paint, 0.15f), alpha), box.s * 0.2f,
+  FillRounded(list, bodyA, bodyB, ToImColor(paint, alpha), box.s * 0.05f);
+  FillRounded(list, lidA, lidB, ToImColor(TowardsWhite(paint, 0.15f), alpha), box.s * 0.2f,
                      ImDrawFlags_RoundCornersTop);
   for (float x : {-0.3f, 0.3f})
-    list.AddRectFilled(box.At(x - 0.05f, -0.36f), box.At(x + 0.05f, 0.4f), ToImColor(gold, alpha));
-  list.AddRect(lidA, lidB, edge, box.s * 0.2f, ImDrawFlags_RoundCornersTop, t);
-  list.AddRect(bodyA, bodyB, edge, box.s * 0.05f, 0, t);
+    FillRounded(list, box.At(x - 0.05f, -0.36f), box.At(x + 0.05f, 0.4f), ToImColor(gold, alpha));
+  StrokeRounded(list, lidA, lidB, edge, box.s * 0.2f, ImDrawFlags_RoundCornersTop, t);
+  StrokeRounded(list, bodyA, bodyB, edge, box.s * 0.05f, 0, t);
   const ImVec2 lockA = box.At(-0.09f, -0.13f), lockB = box.At(0.09f, 0.08f);
-  list.AddRectFilled(lockA, lockB, ToImColor(gold, alpha), box.s * 0.03f);
-  list.AddRect(lockA, lockB, ToImColor(Darker(gold, 0.5f), alpha), box.s * 0.03f, 0, t * 0.7f);
+  FillRounded(list, lockA, lockB, ToImColor(gold, alpha), box.s * 0.03f);
+  StrokeRounded(list, lockA, lockB, ToImColor(Darker(gold, 0.5f), alpha), box.s * 0.03f, 0, t * 0.7f);
 }
 
 // A money bag: a round sack tied at the neck, with the coin mark.
@@ -145,16 +146,16 @@ void Bag(const Box& box, engine::Color paint, float alpha, float unit, ImFont* f
   const ImU32 fill = ToImColor(paint, alpha), edge = ToImColor(Darker(paint, 0.45f), alpha);
   const ImVec2 centre = box.At(0, 0.12f);
   const float r = box.s * 0.34f;
-  list.AddCircleFilled({centre.x, centre.y + t}, r, ToImColor({0, 0, 0, 1}, alpha * 0.25f),
+  FillCircle(list, {centre.x, centre.y + t}, r, ToImColor({0, 0, 0, 1}, alpha * 0.25f),
                        CircleSegments(r, kSegments));
   // The neck and its two ears above the sack.
   const ImVec2 neck[4] = {box.At(-0.12f, -0.2f), box.At(-0.2f, -0.42f), box.At(0.2f, -0.42f),
                           box.At(0.12f, -0.2f)};
   list.AddConvexPolyFilled(neck, 4, fill);
   list.AddPolyline(neck, 4, edge, ImDrawFlags_Closed, t);
-  list.AddCircleFilled(centre, r, fill, CircleSegments(r, kSegments));
-  list.AddCircle(centre, r - t * 0.5f, edge, CircleSegments(r, kSegments), t);
-  list.AddRectFilled(box.At(-0.15f, -0.25f), box.At(0.15f, -0.18f),
+  FillCircle(list, centre, r, fill, CircleSegments(r, kSegments));
+  StrokeCircle(list, centre, r - t * 0.5f, edge, CircleSegments(r, kSegments), t);
+  FillRounded(list, box.At(-0.15f, -0.25f), box.At(0.15f, -0.18f),
                      ToImColor(Darker(paint, 0.6f), alpha), box.s * 0.03f);
   if (font) {
     const float size = r * 1.2f;
@@ -173,22 +174,22 @@ void FuelCan(const Box& box, engine::Color paint, float alpha, float unit, ImDra
   list.AddConvexPolyFilled(spout, 4, ToImColor({0.35f, 0.35f, 0.38f, 1}, alpha));
   list.AddPolyline(spout, 4, ToImColor({0.15f, 0.15f, 0.17f, 1}, alpha), ImDrawFlags_Closed, t);
   const ImVec2 a = box.At(-0.34f, -0.34f), b = box.At(0.34f, 0.46f);
-  list.AddRectFilled({a.x, a.y + t * 1.5f}, {b.x, b.y + t * 1.5f},
+  FillRounded(list, {a.x, a.y + t * 1.5f}, {b.x, b.y + t * 1.5f},
                      ToImColor({0, 0, 0, 1}, alpha * 0.25f), box.s * 0.1f);
-  list.AddRectFilled(a, b, fill, box.s * 0.1f);
-  list.AddRectFilled(box.At(-0.28f, -0.28f), box.At(0.0f, -0.06f),
+  FillRounded(list, a, b, fill, box.s * 0.1f);
+  FillRounded(list, box.At(-0.28f, -0.28f), box.At(0.0f, -0.06f),
                      ToImColor(TowardsWhite(paint, 0.25f), alpha), box.s * 0.05f);
   // The handle's opening.
-  list.AddRectFilled(box.At(-0.22f, -0.26f), box.At(-0.04f, -0.15f), edge, box.s * 0.04f);
-  list.AddRect(a, b, edge, box.s * 0.1f, 0, t);
+  FillRounded(list, box.At(-0.22f, -0.26f), box.At(-0.04f, -0.15f), edge, box.s * 0.04f);
+  StrokeRounded(list, a, b, edge, box.s * 0.1f, 0, t);
 }
 
 // The joystick's base: a dim disc with a light rim and four arrow heads.
 void JoystickBase(const Box& box, engine::Color paint, float alpha, float unit, ImDrawList& list) {
   const float r = box.s * 0.5f;
   const float rim = std::max(2.0f, ChunkyStyle().outline * unit);
-  list.AddCircleFilled(box.c, r, ToImColor(paint, alpha), 48);
-  list.AddCircle(box.c, r - rim * 0.5f, ToImColor({1, 1, 1, 0.7f}, alpha), 48, rim);
+  FillCircle(list, box.c, r, ToImColor(paint, alpha), 48);
+  StrokeCircle(list, box.c, r - rim * 0.5f, ToImColor({1, 1, 1, 0.7f}, alpha), 48, rim);
   const ImU32 arrow = ToImColor({1, 1, 1, 0.6f}, alpha);
   for (int k = 0; k < 4; ++k) {
     const float angle = static_cast<float>(k) * engine::kPi / 2;
@@ -224,7 +225,7 @@ void Axe(const std::string& sprite, ImVec2 a, ImVec2 b, engine::Color card, floa
     if (sprite == p.sprite) pic = p;
   const float w = b.x - a.x, h = b.y - a.y, cx = (a.x + b.x) * 0.5f;
   const ImU32 wood = ToImColor({0.5f, 0.32f, 0.16f, 1}, alpha);
-  list.AddRectFilled({cx - w * 0.04f, a.y + h * 0.12f}, {cx + w * 0.04f, b.y - h * 0.08f}, wood,
+  FillRounded(list, {cx - w * 0.04f, a.y + h * 0.12f}, {cx + w * 0.04f, b.y - h * 0.08f}, wood,
                      w * 0.03f);
   const ImU32 blade = ToImColor(pic.blade, alpha);
   const ImU32 edge = ToImColor(Darker(pic.blade, 0.6f), alpha);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/desktop/UiAtlas.h"
 #include "app/desktop/UiIcons.h"
 #include "app/desktop/UiStyle.h"
 #include "engine/core/Engine.h"
@@ -22,6 +23,7 @@ using engine::Vec2;
 namespace {
 
 constexpr int kCircleSegments = 32;
+constexpr float kNothing = 0.02f;  // ImGui units: a graphic this thin or flat shows nothing
 
 // The placement's map is a plain scale and shift: rounded boxes and circles can be drawn as such.
 bool AxisAligned(const engine::Affine2& m) {
@@ -88,8 +90,19 @@ void UiPainter::PaintCanvas(const engine::Canvas& canvas, Vec2 canvasSize,
                             const CanvasToScreen& map, ImDrawList& list) {
   scratch_.clear();
   canvas.CollectGraphics(canvasSize, scratch_);
+  // What lies wholly off the screen or is shrunk to nothing is not painted (closed panels wait
+  // scaled to zero or off screen); the margin keeps a card's shadow that reaches in.
+  const ImVec2 lo = list.GetClipRectMin(), hi = list.GetClipRectMax();
+  const float margin = ChunkyStyle().shadow * 1.5f * map.scale + 2;
   for (const engine::GraphicPlacement& g : scratch_) {
     if (g.alpha <= 0.002f) continue;
+    const engine::Rect box = g.placement.Bounds();
+    const ImVec2 topLeft = map.Map({box.xMin(), box.yMax()});
+    const ImVec2 bottomRight = map.Map({box.xMax(), box.yMin()});
+    if (bottomRight.x < lo.x - margin || topLeft.x > hi.x + margin ||
+        bottomRight.y < lo.y - margin || topLeft.y > hi.y + margin ||
+        bottomRight.x - topLeft.x < kNothing || bottomRight.y - topLeft.y < kNothing)
+      continue;
     // Two kinds of graphic: a text or an image (anything else is the game's own kind, not drawn).
     if (const auto* text = dynamic_cast<const engine::Text*>(g.graphic))
       PaintText(*text, g, map, list);
@@ -169,7 +182,7 @@ void UiPainter::PaintImage(const engine::Image& image, const engine::GraphicPlac
       PaintChunkyDisc(list, centre, radius, color, g.alpha, map.scale);
       return;
     case SpriteShape::Ring:
-      list.AddCircle(centre, radius * 0.9f, fill, CircleSegments(radius * 0.9f, kCircleSegments),
+      StrokeCircle(list, centre, radius * 0.9f, fill, CircleSegments(radius * 0.9f, kCircleSegments),
                      std::max(1.0f, radius * 0.18f));
       return;
     case SpriteShape::Cross: {

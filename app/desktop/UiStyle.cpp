@@ -1,5 +1,7 @@
 #include "app/desktop/UiStyle.h"
 
+#include "app/desktop/UiAtlas.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -56,8 +58,8 @@ void PaintChunkyCard(ImDrawList& list, ImVec2 a, ImVec2 b, engine::Color color, 
   const float o = OutlineOf(unit, shortSide);
   const engine::Color edge = Darker(color, s.outlineShade);
   if (opacity < kSolidOpacity) {
-    list.AddRectFilled(a, b, ToImColor(color, alpha), r);
-    list.AddRect({a.x + o * 0.25f, a.y + o * 0.25f}, {b.x - o * 0.25f, b.y - o * 0.25f},
+    FillRounded(list, a, b, ToImColor(color, alpha), r);
+    StrokeRounded(list, {a.x + o * 0.25f, a.y + o * 0.25f}, {b.x - o * 0.25f, b.y - o * 0.25f},
                  ToImColor(edge, alpha), r, 0, o * 0.5f);
     return;
   }
@@ -66,27 +68,27 @@ void PaintChunkyCard(ImDrawList& list, ImVec2 a, ImVec2 b, engine::Color color, 
   // A soft shadow: a wide faint pass, then a tighter darker one.
   const engine::Color ink{0, 0, 0, 1};
   const float spread = drop * 0.35f;
-  list.AddRectFilled({a.x - spread, a.y + drop - spread}, {b.x + spread, b.y + drop + spread},
+  FillRounded(list, {a.x - spread, a.y + drop - spread}, {b.x + spread, b.y + drop + spread},
                      ToImColor(ink, s.shadowAlpha * 0.45f * opacity), r + spread);
   // An opaque card hides all of the tighter shadow but its lower edge, and all of its lip but the
   // band under the face: only what shows is drawn (the software rasteriser shades every pixel of
   // every layer; the HUD's cards are most of what it blends).
   const bool opaque = opacity >= 0.999f;
   const float hiddenDown = opaque ? h - r : 0;
-  list.AddRectFilled({a.x, a.y + hiddenDown}, {b.x, b.y + drop},
+  FillRounded(list, {a.x, a.y + hiddenDown}, {b.x, b.y + drop},
                      ToImColor(ink, s.shadowAlpha * opacity), r,
                      opaque ? ImDrawFlags_RoundCornersBottom : ImDrawFlags_None);
   // The body: the darker lip under the face, the face, and its light band.
   const float lipFrom = opaque ? h - lip - r : 0;
-  list.AddRectFilled({a.x, a.y + lipFrom}, b, ToImColor(Darker(color, s.lipShade), alpha), r,
+  FillRounded(list, {a.x, a.y + lipFrom}, b, ToImColor(Darker(color, s.lipShade), alpha), r,
                      opaque ? ImDrawFlags_RoundCornersBottom : ImDrawFlags_None);
-  list.AddRectFilled(a, {b.x, b.y - lip}, ToImColor(color, alpha), r);
+  FillRounded(list, a, {b.x, b.y - lip}, ToImColor(color, alpha), r);
   const float band = std::min((h - lip) * 0.42f, 56 * unit);
   if (band > o * 2)
-    list.AddRectFilled({a.x + o, a.y + o}, {b.x - o, a.y + o + band},
+    FillRounded(list, {a.x + o, a.y + o}, {b.x - o, a.y + o + band},
                        ToImColor(TowardsWhite(color, s.highlight), alpha), std::max(0.0f, r - o),
                        ImDrawFlags_RoundCornersTop);
-  list.AddRect({a.x + o * 0.5f, a.y + o * 0.5f}, {b.x - o * 0.5f, b.y - o * 0.5f},
+  StrokeRounded(list, {a.x + o * 0.5f, a.y + o * 0.5f}, {b.x - o * 0.5f, b.y - o * 0.5f},
                ToImColor(edge, alpha), std::max(0.0f, r - o * 0.5f), 0, o);
 }
 
@@ -99,30 +101,34 @@ void PaintChunkyDisc(ImDrawList& list, ImVec2 centre, float radius, engine::Colo
   const float o = OutlineOf(unit, radius * 2);
   const float drop = std::min(s.shadow * unit, radius * 0.25f);
   const float lip = std::min(s.lip * unit, radius * 0.15f);
-  list.AddCircleFilled({centre.x, centre.y + drop}, radius,
+  FillCircle(list, {centre.x, centre.y + drop}, radius,
                        ToImColor({0, 0, 0, 1}, s.shadowAlpha * opacity), segments);
-  list.AddCircleFilled({centre.x, centre.y + lip * 0.5f}, radius - lip * 0.5f,
+  FillCircle(list, {centre.x, centre.y + lip * 0.5f}, radius - lip * 0.5f,
                        ToImColor(Darker(color, s.lipShade), alpha), segments);
-  list.AddCircleFilled({centre.x, centre.y - lip * 0.5f}, radius - lip * 0.5f,
+  FillCircle(list, {centre.x, centre.y - lip * 0.5f}, radius - lip * 0.5f,
                        ToImColor(color, alpha), segments);
   // The light cap: a smaller disc towards the top.
-  list.AddCircleFilled({centre.x, centre.y - radius * 0.28f}, radius * 0.52f,
+  FillCircle(list, {centre.x, centre.y - radius * 0.28f}, radius * 0.52f,
                        ToImColor(TowardsWhite(color, s.highlight), alpha * 0.8f), segments);
-  list.AddCircle(centre, radius - o * 0.5f, ToImColor(Darker(color, s.outlineShade), alpha),
+  StrokeCircle(list, centre, radius - o * 0.5f, ToImColor(Darker(color, s.outlineShade), alpha),
                  segments, o);
 }
 
 void PaintChunkyText(ImDrawList& list, ImFont* font, float size, ImVec2 at, engine::Color color,
                      float alpha, const char* begin, const char* end) {
   const UiStyle& s = ChunkyStyle();
-  if (IsLightInk(color)) {
+  // The baked atlas draws the outline as one glyph each (its ink's opacity baked in); without it,
+  // eight copies round the glyphs make it, the lower ones reaching further (a shadow).
+  const engine::Color opaqueInk{s.textInk.r, s.textInk.g, s.textInk.b, 1};
+  if (IsLightInk(color) && !PaintTextOutline(list, font, size, at,
+                                             ToImColor(opaqueInk, alpha * color.a), s.textOutline,
+                                             begin, end)) {
     const float d = std::max(1.0f, size * s.textOutline);
     const ImU32 ink = ToImColor(s.textInk, alpha * color.a);
-    // Eight copies around the glyphs make the outline; the lower ones reach further (a shadow).
     constexpr float kDirections[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
                                          {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
     for (const auto& dir : kDirections) {
-      const float down = dir[1] > 0 ? 1.6f : 1.0f;
+      const float down = dir[1] > 0 ? s.textOutlineDown : 1.0f;
       list.AddText(font, size, {at.x + dir[0] * d, at.y + dir[1] * d * down}, ink, begin, end);
     }
   }

@@ -22,6 +22,7 @@ struct UiStyle {
   float highlight = 0.22f;  // how far the top band moves towards white
   // Texts: light texts are outlined by this share of their size in a dark ink.
   float textOutline = 0.055f;
+  float textOutlineDown = 1.6f;  // the outline reaches this much further down (a shadow)
   engine::Color textInk{0.12f, 0.08f, 0.06f, 0.85f};
 };
 

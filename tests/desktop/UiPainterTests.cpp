@@ -12,6 +12,8 @@
 #include "app/desktop/UiPainter.h"
 #include "app/desktop/UiStyle.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/UiTweens.h"
 #include "tests/game/GameFixture.h"
 
 namespace fairground::desktop {
@@ -63,6 +65,45 @@ TEST_F(UiPainterTest, EveryIconTheSceneNamesIsDrawnAndTheHudBoxesCarryTheirs) {
   EXPECT_EQ(ShapeOf("bar_fill"), SpriteShape::Box);
   EXPECT_EQ(ShapeOf("close"), SpriteShape::Cross);
   EXPECT_EQ(ShapeOf("task_dot"), SpriteShape::Circle);
+}
+
+TEST_F(UiPainterTest, AClosedPanelShrunkToNothingOrWaitingOffScreenIsNotPainted) {
+  Boot();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = {540, 960};
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  UiPainter painter(io.Fonts->Fonts[0]);
+  const Surface surface;  // 540 x 960, as the display
+  auto paint = [&] {
+    ImGui::NewFrame();
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    painter.Paint(engine(), nullptr, surface, list);
+    const std::pair drawn{painter.graphicsDrawn(), list.VtxBuffer.Size};
+    ImGui::EndFrame();
+    return drawn;
+  };
+  // The quit panel, its question and its two buttons with their labels: six graphics.
+  std::vector<engine::GameObject*> panel;
+  for (const char* name : {"Quit Panel", "Quit Panel Text", "Quit Yes Button", "Quit No Button"}) {
+    panel.push_back(engine().Find(name));
+    ASSERT_NE(panel.back(), nullptr) << name;
+  }
+  for (engine::GameObject* o : panel) ui::SetScale(o, 0);
+  const auto [closed, closedVertices] = paint();
+  for (engine::GameObject* o : panel) ui::SetScale(o, 1);
+  const auto [open, openVertices] = paint();
+  EXPECT_EQ(open, closed + 6);
+  EXPECT_GT(openVertices, closedVertices);
+  auto* rect = panel.front()->GetComponent<engine::RectTransform>();
+  ASSERT_NE(rect, nullptr);
+  rect->anchoredPosition = {0, -3000};  // below the screen, shadows and all
+  EXPECT_EQ(paint(), std::pair(closed, closedVertices));
+  rect->anchoredPosition = {0, -700};  // its top edge shows at the bottom of the screen
+  EXPECT_GT(paint().first, closed);
+  ImGui::DestroyContext();
 }
 
 TEST(UiStyle, CirclesGetSegmentsByTheirSizeAndStayWithinAThirdOfAPixel) {
