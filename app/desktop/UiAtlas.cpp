@@ -289,21 +289,16 @@ void Corner(ImDrawList& list, const Quarter& q, ImVec2 centre, float sx, float s
 }  // namespace
 
 void FillRounded(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 colour, float rounding,
-                 ImDrawFlags flags) {
+                 ImDrawFlags flags, const ImVec4* covered) {
   const UiAtlas* baked = UiAtlas::For(list);
   if ((colour & IM_COL32_A_MASK) == 0 || b.x <= a.x || b.y <= a.y) return;
-  if (!baked) {
-    list.AddRectFilled(a, b, colour, rounding, flags);
-    return;
-  }
-  const bool top = (flags & ImDrawFlags_RoundCornersMask_) == 0 ||
-                   (flags & ImDrawFlags_RoundCornersTop) == ImDrawFlags_RoundCornersTop;
-  const bool bottom = (flags & ImDrawFlags_RoundCornersMask_) == 0 ||
-                      (flags & ImDrawFlags_RoundCornersBottom) == ImDrawFlags_RoundCornersBottom;
+  const ImDrawFlags corners = flags & ImDrawFlags_RoundCornersMask_;
+  const bool all = corners == 0 || corners == ImDrawFlags_RoundCornersAll;
+  const bool top = all || corners == ImDrawFlags_RoundCornersTop;
+  const bool bottom = all || corners == ImDrawFlags_RoundCornersBottom;
   // ImGui's own limit: a rounded end takes at most half the side, less a pixel.
-  const float r =
-      std::min({rounding, (b.x - a.x) * 0.5f - 1, (b.y - a.y) * (top && bottom ? 0.5f : 1.0f) - 1});
-  if ((!top && !bottom) || r < 0.5f) {
+  const float r = std::min({rounding, (b.x - a.x) * 0.5f - 1, (b.y - a.y) * (all ? 0.5f : 1.0f) - 1});
+  if (!baked || !(top || bottom) || r < 0.5f) {
     list.AddRectFilled(a, b, colour, rounding, flags);
     return;
   }
@@ -311,25 +306,47 @@ void FillRounded(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 colour, float round
   const float scale = r / q.radius;
   const float edge = scale;  // the smoothing margin outside the shape: one texel
   const ImVec2 white = list._Data->TexUvWhitePixel;
+  struct Piece {
+    ImVec2 a, b, uvA, uvB;
+  };
+  Piece pieces[10];
+  int n = 0;
+  auto add = [&](ImVec2 pa, ImVec2 pb, ImVec2 uvA, ImVec2 uvB) { pieces[n++] = {pa, pb, uvA, uvB}; };
+  // The middle column between the corners' columns: what a covering layer hides of it is left
+  // out (a rounded end's straight edge too, when hidden whole).
+  const float left = a.x + r, right = b.x - r;
+  const bool hides = covered && covered->x <= left && covered->z >= right;
+  auto hidden = [&](float y0, float y1) {
+    return hides && covered->y <= std::min(y0, y1) && covered->w >= std::max(y0, y1);
+  };
   // A square end is not smoothed (it lies on another layer of the card).
   const float yTop = top ? a.y + r : a.y, yBottom = bottom ? b.y - r : b.y;
-  int quads = 3 + (top ? 3 : 0) + (bottom ? 3 : 0);
-  list.PrimReserve(quads * 6, quads * 4);
-  // The middle column, full height between the rounded ends, and the two sides.
-  list.PrimRectUV({a.x + r, yTop}, {b.x - r, yBottom}, white, white, colour);
-  list.PrimRectUV({a.x - edge, yTop}, {a.x + r, yBottom}, q.Uv(q.radius + 1, 0), q.Uv(0, 0),
-                  colour);
-  list.PrimRectUV({b.x + edge, yTop}, {b.x - r, yBottom}, q.Uv(q.radius + 1, 0), q.Uv(0, 0),
-                  colour);
+  if (!hides) {
+    add({left, yTop}, {right, yBottom}, white, white);
+  } else {
+    if (covered->y > yTop) add({left, yTop}, {right, std::min(yBottom, covered->y)}, white, white);
+    if (covered->w < yBottom) add({left, std::max(yTop, covered->w)}, {right, yBottom}, white, white);
+  }
+  // The two sides.
+  add({a.x - edge, yTop}, {left, yBottom}, q.Uv(q.radius + 1, 0), q.Uv(0, 0));
+  add({b.x + edge, yTop}, {right, yBottom}, q.Uv(q.radius + 1, 0), q.Uv(0, 0));
+  list.PrimReserve(6 * (n + (top ? 3 : 0) + (bottom ? 3 : 0)), 4 * (n + (top ? 3 : 0) + (bottom ? 3 : 0)));
+  for (int i = 0; i < n; ++i) list.PrimRectUV(pieces[i].a, pieces[i].b, pieces[i].uvA, pieces[i].uvB, colour);
+  int unused = 0;
   for (const auto& [rounded, y, sy] : {std::tuple{top, a.y + r, -1.0f},
                                        std::tuple{bottom, b.y - r, 1.0f}}) {
     if (!rounded) continue;
-    Corner(list, q, {a.x + r, y}, -1, sy, scale, colour);
-    Corner(list, q, {b.x - r, y}, 1, sy, scale, colour);
+    Corner(list, q, {left, y}, -1, sy, scale, colour);
+    Corner(list, q, {right, y}, 1, sy, scale, colour);
     // The straight edge between the corners.
-    list.PrimRectUV({a.x + r, y}, {b.x - r, y + sy * (r + edge)}, q.Uv(0, 0),
-                    q.Uv(0, q.radius + 1), colour);
+    if (hidden(y, y + sy * (r + edge))) {
+      ++unused;
+      continue;
+    }
+    list.PrimRectUV({left, y}, {right, y + sy * (r + edge)}, q.Uv(0, 0), q.Uv(0, q.radius + 1),
+                    colour);
   }
+  if (unused > 0) list.PrimUnreserve(6 * unused, 4 * unused);
 }
 
 void FillCircle(ImDrawList& list, ImVec2 centre, float radius, ImU32 colour, int segments) {
@@ -350,14 +367,18 @@ void StrokeRounded(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 colour, float rou
                    ImDrawFlags flags, float thickness) {
   const UiAtlas* baked = UiAtlas::For(list);
   if ((colour & IM_COL32_A_MASK) == 0) return;
-  const bool allCorners = (flags & ImDrawFlags_RoundCornersMask_) == 0 ||
-                          (flags & ImDrawFlags_RoundCornersMask_) == ImDrawFlags_RoundCornersAll;
+  const ImDrawFlags corners = flags & ImDrawFlags_RoundCornersMask_;
+  const bool all = corners == 0 || corners == ImDrawFlags_RoundCornersAll;
+  const bool top = all || corners == ImDrawFlags_RoundCornersTop;
+  const bool bottom = all || corners == ImDrawFlags_RoundCornersBottom;
   // ImGui strokes the path half a pixel inside the rectangle, with its own limit on the rounding.
   const ImVec2 p{a.x + 0.5f, a.y + 0.5f}, q{b.x - 0.5f, b.y - 0.5f};
-  const float r = std::min({rounding, (q.x - p.x) * 0.5f - 1, (q.y - p.y) * 0.5f - 1});
+  const float r =
+      std::min({rounding, (q.x - p.x) * 0.5f - 1, (q.y - p.y) * (all ? 0.5f : 1.0f) - 1});
   const float outer = r + thickness * 0.5f;
-  const UiAtlas::Quarter* ring =
-      baked && allCorners && r >= 0.5f && thickness > 0 ? baked->RingFor(outer, thickness) : nullptr;
+  const UiAtlas::Quarter* ring = baked && (top || bottom) && r >= 0.5f && thickness > 0
+                                     ? baked->RingFor(outer, thickness)
+                                     : nullptr;
   if (!ring) {
     list.AddRect(a, b, colour, rounding, flags, thickness);
     return;
@@ -368,20 +389,30 @@ void StrokeRounded(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 colour, float rou
   // The sides reach in only as far as the ring does, plus a texel.
   const float hole = std::max(0.0f, ring->radius - static_cast<float>(ring->thickness) - 1);
   const float reach = outer - hole * scale;
-  list.PrimReserve(8 * 6, 8 * 4);
-  for (float sy : {-1.0f, 1.0f})
-    for (float sx : {-1.0f, 1.0f})
-      Corner(list, *ring, {sx < 0 ? lo.x + outer : hi.x - outer, sy < 0 ? lo.y + outer : hi.y - outer},
-             sx, sy, scale, colour);
   const float far = ring->radius + 1;
-  list.PrimRectUV({lo.x - edge, lo.y + outer}, {lo.x + reach, hi.y - outer}, ring->Uv(far, 0),
+  const int quads = (top ? 3 : 1) + (bottom ? 3 : 1) + 2;
+  list.PrimReserve(quads * 6, quads * 4);
+  // Each end: two corners and the edge between them when round, else one straight edge across
+  // (its ends square and unsmoothed: they lie on the sides' own edges).
+  for (const auto& [round, y, sy] : {std::tuple{top, lo.y, -1.0f}, std::tuple{bottom, hi.y, 1.0f}}) {
+    const float inward = -sy;
+    if (round) {
+      const float cy = y + inward * outer;
+      Corner(list, *ring, {lo.x + outer, cy}, -1, sy, scale, colour);
+      Corner(list, *ring, {hi.x - outer, cy}, 1, sy, scale, colour);
+      list.PrimRectUV({lo.x + outer, y + sy * edge}, {hi.x - outer, y + inward * reach},
+                      ring->Uv(0, far), ring->Uv(0, hole), colour);
+    } else {
+      list.PrimRectUV({lo.x, y + sy * edge}, {hi.x, y + inward * reach}, ring->Uv(0, far),
+                      ring->Uv(0, hole), colour);
+    }
+  }
+  const float sideTop = top ? lo.y + outer : lo.y + reach;
+  const float sideBottom = bottom ? hi.y - outer : hi.y - reach;
+  list.PrimRectUV({lo.x - edge, sideTop}, {lo.x + reach, sideBottom}, ring->Uv(far, 0),
                   ring->Uv(hole, 0), colour);
-  list.PrimRectUV({hi.x + edge, lo.y + outer}, {hi.x - reach, hi.y - outer}, ring->Uv(far, 0),
+  list.PrimRectUV({hi.x + edge, sideTop}, {hi.x - reach, sideBottom}, ring->Uv(far, 0),
                   ring->Uv(hole, 0), colour);
-  list.PrimRectUV({lo.x + outer, lo.y - edge}, {hi.x - outer, lo.y + reach}, ring->Uv(0, far),
-                  ring->Uv(0, hole), colour);
-  list.PrimRectUV({lo.x + outer, hi.y + edge}, {hi.x - outer, hi.y - reach}, ring->Uv(0, far),
-                  ring->Uv(0, hole), colour);
 }
 
 void StrokeCircle(ImDrawList& list, ImVec2 centre, float radius, ImU32 colour, int segments,

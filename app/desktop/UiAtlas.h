@@ -37,7 +37,7 @@ class UiAtlas {
   int outlineGlyphs() const;
 
  private:
-  friend void FillRounded(ImDrawList&, ImVec2, ImVec2, ImU32, float, ImDrawFlags);
+  friend void FillRounded(ImDrawList&, ImVec2, ImVec2, ImU32, float, ImDrawFlags, const ImVec4*);
   friend void FillCircle(ImDrawList&, ImVec2, float, ImU32, int);
   friend void StrokeRounded(ImDrawList&, ImVec2, ImVec2, ImU32, float, ImDrawFlags, float);
   friend void StrokeCircle(ImDrawList&, ImVec2, float, ImU32, int, float);
@@ -80,15 +80,18 @@ class UiAtlas {
 };
 
 // A filled rectangle a..b (ImGui coordinates) with rounded corners, as ImDrawList::AddRectFilled
-// draws it (flags: which corners are rounded; none given: all of them).
+// draws it (flags: which corners are rounded; none given: all of them). `covered` (x0, y0, x1,
+// y1), if given, is a rectangle that opaque layers drawn later cover whole: what it hides of the
+// shape's middle is not drawn (the software rasteriser shades every pixel of every layer).
 void FillRounded(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 colour, float rounding = 0,
-                 ImDrawFlags flags = ImDrawFlags_None);
+                 ImDrawFlags flags = ImDrawFlags_None, const ImVec4* covered = nullptr);
 
 // A filled disc, as ImDrawList::AddCircleFilled draws it with `segments` when nothing is baked.
 void FillCircle(ImDrawList& list, ImVec2 centre, float radius, ImU32 colour, int segments = 0);
 
 // The outline of a rectangle, as ImDrawList::AddRect draws it (ImGui's own stroke for corners
-// not all rounded, and for rings thicker or larger than the baked ones).
+// other than all, the top two or the bottom two, and for rings thicker or larger than the baked
+// ones).
 void StrokeRounded(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 colour, float rounding,
                    ImDrawFlags flags, float thickness);
 

@@ -65,29 +65,38 @@ void PaintChunkyCard(ImDrawList& list, ImVec2 a, ImVec2 b, engine::Color color, 
   }
   const float lip = std::min(s.lip * unit, h * 0.12f);
   const float drop = s.shadow * unit;
+  const float band = std::min((h - lip) * 0.42f, 56 * unit);
+  const bool banded = band > o * 2;
+  // An opaque card hides all of the tighter shadow but its lower edge, and all of its lip but the
+  // band under the face: only what shows is drawn (the software rasteriser shades every pixel of
+  // every layer; the HUD's cards are most of what it blends). Of the wide shadow, the lip and the
+  // face, what the layers above cover whole is left out too.
+  const bool opaque = opacity >= 0.999f;
+  const ImVec4 underBody{a.x + r, a.y + 1, b.x - r, b.y - 1};
+  const ImVec4 underFace{a.x + r, a.y + 1, b.x - r, b.y - lip - 1};
+  const ImVec4 underBand{a.x + o + 1, a.y + o + 1, b.x - o - 1, a.y + o + band};
   // A soft shadow: a wide faint pass, then a tighter darker one.
   const engine::Color ink{0, 0, 0, 1};
   const float spread = drop * 0.35f;
   FillRounded(list, {a.x - spread, a.y + drop - spread}, {b.x + spread, b.y + drop + spread},
-                     ToImColor(ink, s.shadowAlpha * 0.45f * opacity), r + spread);
-  // An opaque card hides all of the tighter shadow but its lower edge, and all of its lip but the
-  // band under the face: only what shows is drawn (the software rasteriser shades every pixel of
-  // every layer; the HUD's cards are most of what it blends).
-  const bool opaque = opacity >= 0.999f;
+              ToImColor(ink, s.shadowAlpha * 0.45f * opacity), r + spread, ImDrawFlags_None,
+              opaque ? &underBody : nullptr);
   const float hiddenDown = opaque ? h - r : 0;
   FillRounded(list, {a.x, a.y + hiddenDown}, {b.x, b.y + drop},
-                     ToImColor(ink, s.shadowAlpha * opacity), r,
-                     opaque ? ImDrawFlags_RoundCornersBottom : ImDrawFlags_None);
+              ToImColor(ink, s.shadowAlpha * opacity), r,
+              opaque ? ImDrawFlags_RoundCornersBottom : ImDrawFlags_None,
+              opaque ? &underBody : nullptr);
   // The body: the darker lip under the face, the face, and its light band.
   const float lipFrom = opaque ? h - lip - r : 0;
   FillRounded(list, {a.x, a.y + lipFrom}, b, ToImColor(Darker(color, s.lipShade), alpha), r,
-                     opaque ? ImDrawFlags_RoundCornersBottom : ImDrawFlags_None);
-  FillRounded(list, a, {b.x, b.y - lip}, ToImColor(color, alpha), r);
-  const float band = std::min((h - lip) * 0.42f, 56 * unit);
-  if (band > o * 2)
+              opaque ? ImDrawFlags_RoundCornersBottom : ImDrawFlags_None,
+              opaque ? &underFace : nullptr);
+  FillRounded(list, a, {b.x, b.y - lip}, ToImColor(color, alpha), r, ImDrawFlags_None,
+              opaque && banded ? &underBand : nullptr);
+  if (banded)
     FillRounded(list, {a.x + o, a.y + o}, {b.x - o, a.y + o + band},
-                       ToImColor(TowardsWhite(color, s.highlight), alpha), std::max(0.0f, r - o),
-                       ImDrawFlags_RoundCornersTop);
+                ToImColor(TowardsWhite(color, s.highlight), alpha), std::max(0.0f, r - o),
+                ImDrawFlags_RoundCornersTop);
   StrokeRounded(list, {a.x + o * 0.5f, a.y + o * 0.5f}, {b.x - o * 0.5f, b.y - o * 0.5f},
                ToImColor(edge, alpha), std::max(0.0f, r - o * 0.5f), 0, o);
 }

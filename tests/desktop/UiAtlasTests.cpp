@@ -22,8 +22,10 @@ namespace {
 
 constexpr int kSide = 200;  // the canvas the cases draw on, pixels
 
-// Coverage (0..1) of what `list` draws, one colour assumed, over a kSide square.
-std::vector<float> Rasterise(const ImDrawList& list, const ImFontAtlas& atlas) {
+// Coverage (0..1) of what `list` draws, one colour assumed, over a kSide square; `shaded` counts
+// the pixels each triangle shades (blends), as the rasteriser's threads would.
+std::vector<float> Rasterise(const ImDrawList& list, const ImFontAtlas& atlas, long* shaded) {
+  *shaded = 0;
   std::vector<float> out(kSide * kSide, 0.0f);
   const unsigned char* rgba = reinterpret_cast<const unsigned char*>(atlas.TexPixelsRGBA32);
   const int tw = atlas.TexWidth, th = atlas.TexHeight;
@@ -63,6 +65,7 @@ std::vector<float> Rasterise(const ImDrawList& list, const ImFontAtlas& atlas) {
         const float alpha = (wa * static_cast<float>(a.col >> IM_COL32_A_SHIFT) +
                              wb * static_cast<float>(b.col >> IM_COL32_A_SHIFT) +
                              wc * static_cast<float>(c.col >> IM_COL32_A_SHIFT)) / 255.0f;
+        ++*shaded;
         float& d = out[static_cast<std::size_t>(y * kSide + x)];
         const float s = alpha * sample(uv);
         d = s + d * (1 - s);
@@ -134,10 +137,23 @@ TEST_F(UiAtlasTest, BakedShapesAndTextOutlinesLookLikeImGuisOwnWithFewerTriangle
     std::string what;
     std::function<void(ImDrawList&)> ours, imguis;
     float edge;  // pixels of edge where the smoothing may differ
+    bool fewerPixels = false;  // ours shades fewer pixels than ImGui's
   };
+  const ImVec4 cover{30, 35, 150, 80};  // an opaque layer over the middle of the card below
+  auto coverIt = [&](ImDrawList& l) { l.AddRectFilled({cover.x, cover.y}, {cover.z, cover.w}, ink); };
   const Case cases[] = {
       {"card", [&](ImDrawList& l) { FillRounded(l, {20.3f, 20.6f}, {160.5f, 90.2f}, ink, 18); },
        [&](ImDrawList& l) { l.AddRectFilled({20.3f, 20.6f}, {160.5f, 90.2f}, ink, 18); }, 420},
+      {"card under an opaque layer",
+       [&](ImDrawList& l) {
+         FillRounded(l, {20.3f, 20.6f}, {160.5f, 90.2f}, ink, 18, ImDrawFlags_None, &cover);
+         coverIt(l);
+       },
+       [&](ImDrawList& l) {
+         l.AddRectFilled({20.3f, 20.6f}, {160.5f, 90.2f}, ink, 18);
+         coverIt(l);
+       },
+       420, true},
       {"card rounded on top",
        [&](ImDrawList& l) { FillRounded(l, {30, 40}, {170, 70}, ink, 12, ImDrawFlags_RoundCornersTop); },
        [&](ImDrawList& l) { l.AddRectFilled({30, 40}, {170, 70}, ink, 12, ImDrawFlags_RoundCornersTop); },
@@ -159,6 +175,14 @@ TEST_F(UiAtlasTest, BakedShapesAndTextOutlinesLookLikeImGuisOwnWithFewerTriangle
       {"card outline",
        [&](ImDrawList& l) { StrokeRounded(l, {20.5f, 30.2f}, {180.1f, 110.7f}, ink, 16, 0, 4.3f); },
        [&](ImDrawList& l) { l.AddRect({20.5f, 30.2f}, {180.1f, 110.7f}, ink, 16, 0, 4.3f); }, 960},
+      {"outline rounded on top",
+       [&](ImDrawList& l) {
+         StrokeRounded(l, {40.2f, 50.7f}, {120.6f, 150.1f}, ink, 22, ImDrawFlags_RoundCornersTop, 3.4f);
+       },
+       [&](ImDrawList& l) {
+         l.AddRect({40.2f, 50.7f}, {120.6f, 150.1f}, ink, 22, ImDrawFlags_RoundCornersTop, 3.4f);
+       },
+       720},
       {"ring", [&](ImDrawList& l) { StrokeCircle(l, {100, 100}, 47.5f, ink, 40, 6.2f); },
        [&](ImDrawList& l) { l.AddCircle({100, 100}, 47.5f, ink, 40, 6.2f); }, 600},
       {"thin ring", [&](ImDrawList& l) { StrokeCircle(l, {50, 50}, 9, ink, 20, 1.6f); },
@@ -177,7 +201,12 @@ TEST_F(UiAtlasTest, BakedShapesAndTextOutlinesLookLikeImGuisOwnWithFewerTriangle
     c.ours(ours);
     ImDrawList& imguis = Fresh(true);
     c.imguis(imguis);
-    const std::vector<float> a = Rasterise(ours, atlas), b = Rasterise(imguis, atlas);
+    long oursShaded = 0, imguisShaded = 0;
+    const std::vector<float> a = Rasterise(ours, atlas, &oursShaded);
+    const std::vector<float> b = Rasterise(imguis, atlas, &imguisShaded);
+    if (c.fewerPixels) {
+      EXPECT_LT(oursShaded * 10, imguisShaded * 8) << oursShaded << " against " << imguisShaded;
+    }
     double differs = 0, area = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
       differs += std::fabs(a[i] - b[i]);
