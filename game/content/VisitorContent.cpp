@@ -27,6 +27,7 @@
 #include "game/visitors/CrowdUpdater.h"
 #include "game/visitors/EstablishmentCustomerHandler.h"
 #include "game/visitors/FerrisWheel_SeatsPos.h"
+#include "game/visitors/SaddleSeat.h"
 #include "game/visitors/NPCBehaviourNew.h"
 #include "game/visitors/NPC_Detector.h"
 #include "game/visitors/NavMeshAvoidnace.h"
@@ -175,7 +176,15 @@ class VisitorBuilder {
       int n = 0;
       for (const json& s : kind.at("seats")) {
         GameObject& seat = Make(estName + " Seat " + std::to_string(++n), &seats);
-        seat.transform().SetLocalPosition(JsonVec3(s));
+        // A seat is its rider's feet ([x, y, z]), or a saddle: {"hips": [x, y, z], "yaw": the
+        // way its rider faces, in degrees}.
+        if (s.is_object()) {
+          seat.transform().SetLocalPosition(JsonVec3(s.at("hips")));
+          seat.transform().SetLocalEulerAngles({0, s.value("yaw", 0.0f), 0});
+          seat.AddComponent<SaddleSeat>();
+        } else {
+          seat.transform().SetLocalPosition(JsonVec3(s));
+        }
         // A seat rides with the ride: in the nearest gondola of a wheel, else on its moving part.
         if (GameObject* holder = SeatHolder(estName, seat.transform().position()))
           seat.SetParent(holder, true);

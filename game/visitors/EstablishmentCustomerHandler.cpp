@@ -17,6 +17,7 @@
 #include "game/visitors/NPCBehaviourNew.h"
 #include "game/visitors/QueueStatus.h"
 #include "game/visitors/RideProgress.h"
+#include "game/visitors/SaddleSeat.h"
 
 namespace fairground {
 
@@ -257,7 +258,8 @@ void EstablishmentCustomerHandler::PlayAnimAccordingToRide(bool playAnim) {
     if (playAnim) {
       if (i >= rideSeats.size() || !rideSeats[i]) continue;
       v->SetParent(rideSeats[i].get(), false);
-      v->transform().SetLocalPosition({});
+      const auto* saddle = rideSeats[i]->GetComponent<SaddleSeat>();
+      v->transform().SetLocalPosition(saddle ? saddle->RiderOrigin(*v) : engine::Vec3{});
       v->transform().SetLocalRotation(engine::Quat::Identity());
     } else {
       v->SetParent(nullptr, true);

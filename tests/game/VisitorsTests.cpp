@@ -17,6 +17,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ReferenceManager.h"
 #include "game/core/UIManager.h"
+#include "game/people/CharacterRig.h"
 #include "game/visitors/CrowdManager.h"
 #include "game/visitors/EstablishmentCustomerHandler.h"
 #include "game/visitors/NPCBehaviourNew.h"
@@ -488,4 +489,48 @@ TEST_F(VisitorsTest, BuiltEstablishmentsAreWalkedRoundWhileQueuesAndWalkInsStayR
     }
   }
   EXPECT_GT(cut, 10) << "the rides, stands and carts";
+}
+
+// The Merry Go Round's horses: a child sits on its saddle as high as an adult does, hips on the
+// saddle rather than sunk into the horse, and every rider faces the way the ride carries it.
+TEST_F(VisitorsTest, MerryGoRoundRidersSitOnTheirSaddlesFacingTheWayTheyGo) {
+  Boot();
+  RunFor(3);
+  EstablishmentCustomerHandler& ride = Build("Merry Go Round");
+  auto child = [](const engine::Ref<engine::GameObject>& v) {
+    return v->name().rfind("Visitor Child", 0) == 0;
+  };
+  // Rides until one carries a child and an adult together.
+  bool mixed = false;
+  for (int n = 0; n < 10 && !mixed; ++n) {
+    ASSERT_TRUE(RunUntil(240 * kSecond, [&] { return ride.rideRunning(); }));
+    const auto& on = ride.playersListed;
+    mixed = std::any_of(on.begin(), on.end(), child) && !std::all_of(on.begin(), on.end(), child);
+    if (!mixed) {
+      ASSERT_TRUE(RunUntil((ride.rideTime + 1) * kSecond, [&] { return !ride.rideRunning(); }));
+    }
+  }
+  ASSERT_TRUE(mixed) << "a ride with a child and an adult on it";
+  RunFor(2);  // under way, seated
+
+  const std::vector<engine::Ref<engine::GameObject>> riders = ride.playersListed;
+  ASSERT_EQ(riders.size(), ride.rideSeats.size());
+  std::vector<engine::Vec3> before;
+  for (const auto& r : riders) before.push_back(r->transform().position());
+  Frame();
+  for (std::size_t i = 0; i < riders.size(); ++i) {
+    SCOPED_TRACE(riders[i]->name());
+    const engine::GameObject& hips =
+        *riders[i]->GetComponentInChildren<CharacterRig>()->joints[static_cast<std::size_t>(
+            CharacterJoint::Hips)];
+    EXPECT_NEAR(hips.transform().position().y, ride.rideSeats[i]->transform().position().y, 0.02f)
+        << "hips on the saddle";
+    engine::Vec3 moved = riders[i]->transform().position() - before[i];
+    moved.y = 0;
+    ASSERT_GT(moved.Length(), 0.001f) << "the ride turns";
+    engine::Vec3 facing = riders[i]->transform().forward();
+    facing.y = 0;
+    EXPECT_GT(engine::Dot(facing.Normalized(), moved.Normalized()), 0.95f)
+        << "faces the way it goes";
+  }
 }
