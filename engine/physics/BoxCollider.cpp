@@ -8,8 +8,9 @@ namespace engine {
 ColliderGeometry BoxCollider::Geometry(Vec3 s) const {
   ColliderGeometry g;
   g.kind = ColliderGeometry::Kind::Box;
-  g.halfExtents = {std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f,
-                   std::fabs(size.z * s.z) * 0.5f};
+  const Vec3& local = size;
+  g.halfExtents = {std::fabs(local.x * s.x) * 0.5f, std::fabs(local.y * s.y) * 0.5f,
+                   std::fabs(local.z * s.z) * 0.5f};
   return g;
 }
 

@@ -7,7 +7,7 @@ namespace engine {
 
 class BoxCollider final : public Collider {
  public:
-  Vec3 size{1, 1, 1};  // local size, scaled by the object's lossy scale
+  ColliderSetting<Vec3> size = Vec3{1, 1, 1};  // local size, scaled by the object's lossy scale
 
   ColliderGeometry Geometry(Vec3 lossyScale) const override;
 };

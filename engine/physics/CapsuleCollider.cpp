@@ -8,7 +8,7 @@ namespace engine {
 
 ColliderGeometry CapsuleCollider::Geometry(Vec3 s) const {
   const float scale[3] = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
-  const int axis = static_cast<int>(direction);
+  const int axis = static_cast<int>(direction.get());
   ColliderGeometry g;
   g.kind = ColliderGeometry::Kind::Capsule;
   g.axis = axis;

@@ -46,10 +46,11 @@ bool Collider::WantsReportsFor(const Collider& other) const {
   const GameObject& object = other.gameObject();
   const int layer = object.layer();
   if (layer < 0 || layer > 31 || !((reportLayers >> layer) & 1u)) return false;
-  if (reportTags.empty()) return true;
+  const std::vector<std::string>& tags = reportTags;
+  if (tags.empty()) return true;
   const Rigidbody* body = other.attachedRigidbody();
   const GameObject* rider = body && &body->gameObject() != &object ? &body->gameObject() : nullptr;
-  for (const std::string& tag : reportTags)
+  for (const std::string& tag : tags)
     if (object.CompareTag(tag) || (rider && rider->CompareTag(tag))) return true;
   return false;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -20,6 +21,32 @@ class WorldImpl;
 }  // namespace physics_internal
 
 class Rigidbody;
+class Collider;
+
+namespace physics_internal {
+inline std::uint64_t settingsStamp = 0;
+}
+
+// A collider setting: it reads as the plain value, and every assignment counts as a change, so
+// the physics world can tell that no collider changed without comparing each of them per step.
+template <class T>
+class ColliderSetting {
+ public:
+  ColliderSetting() = default;
+  ColliderSetting(T value) : value_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
+  ColliderSetting(const ColliderSetting&) = default;
+  ColliderSetting& operator=(const ColliderSetting& other) { return *this = other.value_; }
+  ColliderSetting& operator=(T value) {
+    value_ = std::move(value);
+    ++physics_internal::settingsStamp;
+    return *this;
+  }
+  operator const T&() const { return value_; }  // NOLINT(google-explicit-constructor)
+  const T& get() const { return value_; }
+
+ private:
+  T value_{};
+};
 
 // A collider's shape at a given world scale: what the physics world builds its shape from.
 struct ColliderGeometry {
@@ -34,21 +61,23 @@ struct ColliderGeometry {
 
 class Collider : public Component {
  public:
-  // Settings are plain fields; the physics world picks up changes at its next step.
-  bool isTrigger = false;
-  Vec3 center;  // offset of the shape from the object's origin, in the object's (scaled) space
+  // Settings read and assign like plain fields; the physics world picks up changes at its next
+  // step. (Assigning counts as a change, so change a copy and assign it back.)
+  ColliderSetting<bool> isTrigger = false;
+  // Offset of the shape from the object's origin, in the object's (scaled) space.
+  ColliderSetting<Vec3> center;
   // Bullet has one friction coefficient: dynamicFriction is the one used; two touching
   // colliders combine by product, so 0 on either side means no friction.
-  float dynamicFriction = 0.6f;
-  float staticFriction = 0.6f;
+  ColliderSetting<float> dynamicFriction = 0.6f;
+  ColliderSetting<float> staticFriction = 0.6f;
   // Triggers only: the colliders this one reports enter, stay and exit for. Another collider is
   // wanted when its object's layer bit is set in `reportLayers` and, unless `reportTags` is
   // empty, the tag of its object or of the body it rides on is one of `reportTags`. A pair
   // neither side wants is never tested; a pair one side wants reports to that side only. A
   // zone that only cares about the avatar says {"Player"}; a passive one says reportLayers = 0.
   // Read every physics step: a collider that stops being wanted gets its exit then.
-  std::vector<std::string> reportTags;
-  std::uint32_t reportLayers = ~0u;
+  ColliderSetting<std::vector<std::string>> reportTags;
+  ColliderSetting<std::uint32_t> reportLayers = ~0u;
 
   Collider();
   // A copy takes the settings only; it joins the world when it is enabled.
@@ -64,6 +93,8 @@ class Collider : public Component {
   bool WantsReportsFor(const Collider& other) const;
   // True while the collider is part of the physics world (enabled on an active object).
   bool isRegistered() const { return state_ != nullptr; }
+  // Counts the assignments to the settings of every collider (these and the shapes' sizes).
+  static std::uint64_t settingsStamp() { return physics_internal::settingsStamp; }
 
   virtual ColliderGeometry Geometry(Vec3 lossyScale) const = 0;
 

@@ -169,7 +169,7 @@ void WorldImpl::ApplySettings(Rigidbody& rb, BodyState& b, float dt) {
     body.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
   }
   float friction = b.children.empty() ? 0.6f : 1e30f;
-  for (Collider* c : b.children) friction = std::min(friction, c->dynamicFriction);
+  for (Collider* c : b.children) friction = std::min(friction, c->dynamicFriction.get());
   if (friction != b.friction) {
     changed_ = true;
     b.friction = friction;

@@ -252,6 +252,10 @@ class WorldImpl {
   // since the last step it ran: while it is false and every body rests, a step would find the
   // overlaps of the last one again, so it is not run (see Settled).
   bool changed_ = true;
+  // What the last walk over the colliders saw: while no transform and no collider setting has
+  // changed since, and no tag or layer, the walk would find every collider as it left it.
+  Transform::Stamp walkedStamp_ = 0;
+  std::uint64_t walkedSettings_ = 0;
   std::size_t restingSteps_ = 0;
 
   std::vector<Collider*> colliders_;

@@ -389,7 +389,9 @@ void WorldImpl::PushTransforms(float dt) {
   // The walk is a string of cache misses (component, state, object), one collider after another:
   // ask for the ones a few places ahead while this one is compared.
   constexpr std::size_t kAhead = 8;
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+  const bool still = !resortAll && Transform::lastStamp() == walkedStamp_ &&
+                     Collider::settingsStamp() == walkedSettings_;
+  for (std::size_t i = 0; !still && i < colliders_.size(); ++i) {
     if (i + kAhead < colliders_.size()) __builtin_prefetch(colliders_[i + kAhead]);
     if (i + kAhead / 2 < colliders_.size()) {
       const Collider& next = *colliders_[i + kAhead / 2];
@@ -405,10 +407,12 @@ void WorldImpl::PushTransforms(float dt) {
     } else {
       SyncStandalone(c, s);
       if (s.trigger && (resortAll || c.reportLayers != s.reportLayers ||
-                        c.reportTags != s.reportTags))
+                        c.reportTags.get() != s.reportTags))
         ResortPairs(c, s);
     }
   }
+  walkedStamp_ = Transform::lastStamp();
+  walkedSettings_ = Collider::settingsStamp();
   // Re-registering reorders colliders_, so it waits until the walk is over.
   for (std::size_t i = 0; i < rehome_.size(); ++i)
     if (Collider* c = rehome_[i]; c->state_ && !c->state_->pending) Rehome(*c);

@@ -7,7 +7,7 @@ namespace engine {
 
 class SphereCollider final : public Collider {
  public:
-  float radius = 0.5f;  // scaled by the largest axis of the object's lossy scale
+  ColliderSetting<float> radius = 0.5f;  // scaled by the largest axis of the object's lossy scale
 
   ColliderGeometry Geometry(Vec3 lossyScale) const override;
 };

@@ -151,7 +151,7 @@ void BuildEffectsContent(engine::Engine& engine, const GameAssets& assets, Named
   // to the layers they really hear.
   for (engine::Collider* c : engine.FindObjectsOfType<engine::Collider>(true))
     if (c->isTrigger && c->gameObject().layer() != FadeCheck::kViewVolumeLayer)
-      c->reportLayers &= ~(1u << FadeCheck::kViewVolumeLayer);
+      c->reportLayers = c->reportLayers & ~(1u << FadeCheck::kViewVolumeLayer);
 }
 
 }  // namespace fairground

@@ -115,7 +115,7 @@ class RewardBuilder {
       auto& trigger = holder.AddComponent<engine::BoxCollider>();
       trigger.isTrigger = true;
       trigger.size = JsonVec3(data_.at("trigger").at("size"));
-      trigger.center = {0, trigger.size.y / 2, 0};
+      trigger.center = {0, trigger.size.get().y / 2, 0};
       int p = 0;
       for (const json& part : look)
         AddPrimitive(engine_, palette_, holder, name + " Part " + std::to_string(++p), part);

@@ -524,7 +524,9 @@ TEST_P(TriggerFilter, ReportsGoOnlyToTheSidesThatWantThem) {
   GameObject& zone = w.Box("zone", {0, 1, 0}, {4, 2, 4}, true);
   auto& zoneBox = *zone.GetComponent<BoxCollider>();
   std::istringstream tags(c.zoneTags);
-  for (std::string tag; tags >> tag;) zoneBox.reportTags.push_back(tag);
+  std::vector<std::string> wanted;
+  for (std::string tag; tags >> tag;) wanted.push_back(tag);
+  zoneBox.reportTags = wanted;
   zoneBox.reportLayers = c.zoneLayers;
   w.Record(zone);
 

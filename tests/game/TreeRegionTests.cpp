@@ -155,12 +155,13 @@ class TreeSiteLockTest : public TreeFixture {
     site.transform().SetPosition(trees.empty() ? engine::Vec3{60, 0, 60} : centre);
     auto& volume = site.AddComponent<engine::BoxCollider>();
     volume.isTrigger = true;
-    volume.size = {1, 2, 1};
+    engine::Vec3 size{1, 2, 1};
     for (auto* t : trees) {
       engine::Vec3 d = t->transform().position() - centre;
-      volume.size.x = std::max(volume.size.x, 2 * std::abs(d.x) + 1);
-      volume.size.z = std::max(volume.size.z, 2 * std::abs(d.z) + 1);
+      size.x = std::max(size.x, 2 * std::abs(d.x) + 1);
+      size.z = std::max(size.z, 2 * std::abs(d.z) + 1);
     }
+    volume.size = size;
     volume.center = {0, 1, 0};
     site_ = &site.AddComponent<PropertyBase>();
     auto& checker = site.AddComponent<TreeExistenceChecker>();
