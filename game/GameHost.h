@@ -72,7 +72,9 @@ class GameHost {
   void LowMemory();
 
   // The game's state as its subsystems describe it (docs/sim.md lists every field).
-  nlohmann::json DumpState(const std::string& label) { return dump_.Write(*engine_, label); }
+  nlohmann::json DumpState(const std::string& label, const StateDump::PartFilter& keep = {}) {
+    return dump_.Write(*engine_, label, keep);
+  }
 
  private:
   StateDump dump_;

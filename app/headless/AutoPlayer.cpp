@@ -75,7 +75,7 @@ void AutoPlayer::Rest(const std::string& name, double seconds) {
 bool AutoPlayer::RunUntil(double limit, double step, const std::function<bool(const json&)>& done) {
   const double until = session_.gameSeconds() + limit;
   while (!session_.stopping()) {
-    if (done(session_.State())) return true;
+    if (done(session_.PlayState())) return true;
     if (session_.gameSeconds() >= until) return false;
     session_.RunFor(step);
   }
@@ -171,11 +171,11 @@ bool AutoPlayer::Refuel(const json& s) {
     Rest(pad, kRestSeconds);
     return true;
   }
-  json state = session_.State();
+  json state = session_.PlayState();
   if (Text(Field(state, "menu"), "tab") != "fuel") {
     session_.Press("Fuel Tab Inactive");
     session_.RunFor(0.1);
-    state = session_.State();
+    state = session_.PlayState();
   }
   const json& menu = Field(state, "menu");
   const double before = Balance();
@@ -213,11 +213,11 @@ bool AutoPlayer::Buy(const json& s, const Purchase& p) {
     }();
     bool done = false;
     if (OpenMenu(p.place)) {
-      json state = session_.State();
+      json state = session_.PlayState();
       if (Text(Field(state, "menu"), "tab") != "upgrade") {
         session_.Press("Upgrade Tab Inactive");
         session_.RunFor(0.1);
-        state = session_.State();
+        state = session_.PlayState();
       }
       if (ButtonReady(Field(state, "menu"), "upgrade")) {
         session_.Press("Upgrade Button");
@@ -289,7 +289,7 @@ bool AutoPlayer::Collect(const json& s, const std::optional<Purchase>& target) {
   // A pile that gave nothing to the avatar standing on it is left alone for a while, not
   // stood on again and again.
   bool taken = false;
-  const json now = session_.State();
+  const json now = session_.PlayState();
   for (const json& est : Field(now, "establishments"))
     if (Text(est, "name") == name) taken = Num(est, "cashProduced") < held;
   if (!arrived || !taken) Rest(pile, kRestSeconds);
@@ -371,7 +371,7 @@ void AutoPlayer::Play() {
 }
 
 void AutoPlayer::Decide() {
-  const json s = session_.State();
+  const json s = session_.PlayState();
   // Nothing to play with until the park shows its avatar (the first seconds load it).
   if (!Field(Field(s, "avatar"), "position").is_array()) return;
   if (ClosePanels(s) || Refuel(s)) return;

@@ -18,12 +18,18 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRegistry.h"
 #include "game/GameHost.h"
+#include "game/ads/AdsStateDump.h"
 #include "game/ads/HouseAdServerData.h"
+#include "game/ads/HouseAdStateDump.h"
+#include "game/building/DecorationStateDump.h"
 #include "game/core/EconomyManager.h"
 #include "game/core/GameEvents.h"
 #include "game/core/StateDump.h"
+#include "game/persistence/StorageStateDump.h"
 #include "game/player/ActiveAvatar.h"
 #include "game/trees/TreeClass.h"
+#include "game/ui/EffectsStateDump.h"
+#include "game/visitors/VisitorsStateDump.h"
 
 namespace fairground::sim {
 
@@ -116,6 +122,17 @@ void SimSession::StepFrame() {
 }
 
 nlohmann::json SimSession::State(const std::string& label) { return host_->DumpState(label); }
+
+nlohmann::json SimSession::PlayState() {
+  return host_->DumpState("play", [](const StateDumpPart& part) {
+    return !dynamic_cast<const VisitorsStateDump*>(&part) &&
+           !dynamic_cast<const EffectsStateDump*>(&part) &&
+           !dynamic_cast<const DecorationStateDump*>(&part) &&
+           !dynamic_cast<const AdsStateDump*>(&part) &&
+           !dynamic_cast<const HouseAdStateDump*>(&part) &&
+           !dynamic_cast<const StorageStateDump*>(&part);
+  });
+}
 
 void SimSession::Hash() {
   Emit({{"event", "hash"}, {"frame", engine_->clock().frameCount()}, {"hash", StateHash(State())}});

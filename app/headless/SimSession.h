@@ -48,6 +48,11 @@ class SimSession {
   engine::Engine& engine() { return *engine_; }
   // The game's own state dump, as `dump` prints it (not printed here).
   nlohmann::json State(const std::string& label = "state");
+  // The fields a player reads off the park to play it (balance, goal, avatar, sites,
+  // establishments with fuel and piles, trees, rewards, menu), as State has them: the parts
+  // nobody plays from (visitors, effects, decorations, adverts, the store) are left out, which
+  // spares about a third of a dump's cost. What the bot decides from.
+  nlohmann::json PlayState();
   // Prints a `hash` event: the state hash of the game as it is now.
   void Hash();
   // What the script's `walk`, `cut` and `press` do, for a caller that plays the game itself.

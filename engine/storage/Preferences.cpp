@@ -148,6 +148,14 @@ std::optional<OpenFailure> OpenDb(const std::filesystem::path& file, OpenedDb& o
   if (auto failure = QueryText(db, "PRAGMA locking_mode=EXCLUSIVE", answer)) {
     return failure;
   }
+  // A new store is made of 1 KB pages: every write puts one page into the write-ahead log, and
+  // a settings row is a few dozen bytes. The log (1000 pages between checkpoints) then stays at
+  // about 1 MB instead of 4, and a write costs about half as much to get onto the disk. A file
+  // that already holds pages keeps its size (SQLite ignores the setting there), so a store from
+  // an older build opens as it is.
+  if (auto failure = QueryText(db, "PRAGMA page_size=1024", answer)) {
+    return failure;
+  }
   // quick_check first: it reads every page, so a damaged file fails here rather than later.
   if (auto failure = QueryText(db, "PRAGMA quick_check", answer)) {
     return failure;

@@ -52,7 +52,7 @@ class Preferences {
   // and the game writes none of its other files either (they would disagree on the next start).
   bool IsOpen() const;
 
-  // ≈18 µs each with a file open on the dev VMs (one autocommit UPSERT in WAL mode), well
+  // ≈15 µs each with a file open on the dev VMs (one autocommit UPSERT in WAL mode), well
   // under 1 µs without one. A write that fails (a full disk) keeps the value in memory and is
   // written again with the next write that goes through.
   void SetInt(std::string_view key, int value);

@@ -9,13 +9,15 @@ nlohmann::json DumpPosition(const engine::GameObject& object) {
   return {RoundForDump(p.x), RoundForDump(p.y), RoundForDump(p.z)};
 }
 
-nlohmann::json StateDump::Write(engine::Engine& engine, const std::string& label) const {
+nlohmann::json StateDump::Write(engine::Engine& engine, const std::string& label,
+                                const PartFilter& keep) const {
   nlohmann::json dump;
   dump["dump"] = label;
   dump["frame"] = engine.clock().frameCount();
   engine::Scene* scene = engine.activeScene();
   dump["scene"] = scene ? scene->name() : "";
-  for (const auto& part : parts_) part->WriteState(engine, dump);
+  for (const auto& part : parts_)
+    if (!keep || keep(*part)) part->WriteState(engine, dump);
   return dump;
 }
 

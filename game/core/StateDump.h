@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -36,8 +37,12 @@ class StateDumpPart {
 class StateDump {
  public:
   void Add(std::unique_ptr<StateDumpPart> part) { parts_.push_back(std::move(part)); }
-  // {"dump": label, "frame", "scene", then every part's fields}.
-  nlohmann::json Write(engine::Engine& engine, const std::string& label) const;
+  // Which parts a caller wants written; every part when empty.
+  using PartFilter = std::function<bool(const StateDumpPart&)>;
+  // {"dump": label, "frame", "scene", then every part's fields} (of the parts `keep` keeps; a
+  // caller that reads only a few fields spares the others' cost).
+  nlohmann::json Write(engine::Engine& engine, const std::string& label,
+                       const PartFilter& keep = {}) const;
 
  private:
   std::vector<std::unique_ptr<StateDumpPart>> parts_;

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -177,6 +178,56 @@ TEST(PreferencesTest, FlushPutsEverySettingIntoTheMainFile) {
   Preferences inMemory;
   inMemory.SetInt("balance", 1);
   EXPECT_FALSE(inMemory.Flush()) << "nothing reaches a disk without a file";
+}
+
+TEST(PreferencesTest, TheWriteAheadLogStaysNearOneMegabyteOverManyWrites) {
+  // Every write adds a page to the log until the checkpoint after 1000 of them starts it over:
+  // with small pages the data folder stays near 1 MB (it was 4 MB), and nothing is lost.
+  TempDir dir;
+  const fs::path file = dir.path() / Preferences::kDefaultFileName;
+  fs::path wal = file;
+  wal += "-wal";
+  std::uintmax_t largest = 0;
+  {
+    Preferences prefs;
+    ASSERT_TRUE(prefs.Open(file));
+    for (int i = 0; i < 2500; ++i) {
+      prefs.SetFloat("Ride " + std::to_string(i % 14) + "currentFuel", static_cast<float>(i));
+      if (i % 50 == 49) largest = std::max(largest, fs::file_size(wal));
+    }
+  }
+  EXPECT_GT(largest, 0u);
+  EXPECT_LE(largest, 1100u * 1000u);
+  Preferences reopened;
+  ASSERT_TRUE(reopened.Open(file));
+  EXPECT_EQ(reopened.GetFloat("Ride 7currentFuel"), 2499.0f);
+}
+
+TEST(PreferencesTest, AStoreWithLargePagesFromAnOlderBuildOpensAsItIs) {
+  TempDir dir;
+  const fs::path file = dir.path() / Preferences::kDefaultFileName;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA page_size=4096; PRAGMA journal_mode=WAL;"
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+                         "INSERT INTO prefs VALUES('levelNumber', 0, 3), ('cashAvailable', 1, 812.5)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  {
+    ErrorCapture capture;
+    Preferences prefs;
+    ASSERT_TRUE(prefs.Open(file));
+    EXPECT_EQ(prefs.GetInt("levelNumber"), 3);
+    EXPECT_EQ(prefs.GetFloat("cashAvailable"), 812.5f);
+    prefs.SetInt("levelNumber", 4);
+    EXPECT_TRUE(capture.errors.empty());
+  }
+  Preferences reopened;
+  ASSERT_TRUE(reopened.Open(file));
+  EXPECT_EQ(reopened.GetInt("levelNumber"), 4);
+  EXPECT_EQ(reopened.GetFloat("cashAvailable"), 812.5f);
 }
 
 struct Damage {

@@ -156,10 +156,11 @@ TEST(DamagedStoreTest, APlayedParkIsNeverSmallerAfterARunOnAStoreInAnyState) {
        "left it as it is",
        false,
        kNeedsPlainBuild},
+      // Below one frame of the store's write-ahead log (a 1 KB page and its header).
       {"FileSizeLimitLikeAFullDisk",
        nullptr,
        nullptr,
-       {.fileBytes = 4096},
+       {.fileBytes = 1024},
        Outcome::NotSaving,
        "cannot save"},
       {"FifoAsTheStore",

@@ -11,6 +11,7 @@
 #include "app/headless/AutoPlayer.h"
 #include "app/headless/AutoplayRun.h"
 #include "app/headless/SimRunner.h"
+#include "app/headless/SimSession.h"
 #include "engine/log/Log.h"
 #include "engine/storage/FileIO.h"
 
@@ -153,6 +154,42 @@ TEST_F(Autoplay, ASitePaidFromBesideItsPayPointIsBuiltInItsTurn) {
   for (const json& l : r.lines)
     if (l.value("event", "") == "cut") firstCut = std::min(firstCut, l["t"].get<double>());
   EXPECT_LT(firstCut, 30);
+}
+
+// Every value of `part` is in `whole` as it is (objects may hold more keys there).
+bool HeldIn(const json& part, const json& whole) {
+  if (part.is_object() && whole.is_object()) {
+    for (auto it = part.begin(); it != part.end(); ++it)
+      if (!whole.contains(it.key()) || !HeldIn(it.value(), whole[it.key()])) return false;
+    return true;
+  }
+  if (part.is_array() && whole.is_array()) {
+    if (part.size() != whole.size()) return false;
+    for (std::size_t i = 0; i < part.size(); ++i)
+      if (!HeldIn(part[i], whole[i])) return false;
+    return true;
+  }
+  return part == whole;
+}
+
+TEST_F(Autoplay, TheBotsDumpHoldsWhatItReadsAsTheFullDumpHasIt) {
+  std::filesystem::create_directories(dir_);
+  auto options = std::get<SimOptions>(ParseSimArguments({"--data-dir", dir_.string()}));
+  std::ostringstream out;
+  SimSession session(options, dir_, out);
+  session.RunFor(3);
+  ASSERT_TRUE(session.WalkTo("Joystick Arcade Site"));
+  const json play = session.PlayState(), full = session.State();
+  for (const char* field : {"balance", "goal", "avatar", "outOfCashPanel", "sites",
+                            "establishments", "trees", "rewards", "menu"}) {
+    ASSERT_TRUE(play.contains(field)) << field;
+    EXPECT_TRUE(HeldIn(play[field], full[field])) << field;
+  }
+  ASSERT_FALSE(play["establishments"].empty());
+  for (const char* field : {"fuel", "pile", "pad", "cashProduced", "upgradeCost"})
+    EXPECT_TRUE(play["establishments"][0].contains(field)) << field;
+  for (const char* left : {"visitors", "effects", "decorations", "preferences", "files"})
+    EXPECT_FALSE(play.contains(left)) << left;
 }
 
 TEST(AutoplayPolicy, TheCheapestPurchaseThatHelpsTheGoalIsChosen) {
