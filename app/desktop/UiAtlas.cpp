@@ -17,16 +17,18 @@ const UiAtlas* g_baked = nullptr;
 // Quarter discs from 1.5 texels up, each a sixth larger than the one before: a disc is drawn
 // from the next one up, shrunk by at most that much, so its smoothed edge stays under a pixel
 // wide and over five sixths of one. Larger discs than the last are drawn from it enlarged.
-constexpr float kSmallestRadius = 1.5f, kRadiusStep = 1.17f, kLargestRadius = 300;
+constexpr float kSmallestRadius = 1.5f, kRadiusStep = 1.17f, kLargestRadius = 160;
 // Outline sets: the style's outline reach at the font's own size, then reaches for texts small
 // enough that the outline's one-pixel minimum makes it relatively wider.
+// Those small texts are drawn at a third of the font's size or less: their outlines are kept at
+// half its resolution (a texel two font pixels), a quarter of the room.
 constexpr float kOutlineSetStep = 1.3f;
 constexpr int kOutlineSets = 3;
 constexpr int kSubsamples = 8;
 // Quarter rings for outlines: up to this radius, one a texel wider than the other up to the
 // thickest (larger or thicker outlines are ImGui's own strokes).
-constexpr float kRingLargest = 100;
-constexpr int kRingThickest = 16;
+constexpr float kRingLargest = 72;
+constexpr int kRingThickest = 12;
 // A ring is drawn from one of this many quarters from the one its radius needs, whichever
 // comes nearest its thickness in whole texels.
 constexpr int kRingChoices = 3;  // per texel side, for the discs' edge coverage
@@ -153,6 +155,7 @@ UiAtlas::UiAtlas(ImFontAtlas& atlas, ImFont* textFont) : atlas_(&atlas), font_(t
   for (int k = 0; k < kOutlineSets && !glyphs.empty(); ++k) {
     OutlineSet set;
     set.reach = style.textOutline * fontSize * std::pow(kOutlineSetStep, static_cast<float>(k));
+    set.pixelsPerTexel = k == 0 ? 1.0f : 2.0f;
     unsigned most = 0;
     for (const GlyphBitmap& g : glyphs) most = std::max(most, g.codepoint);
     set.byCodepoint.resize(most + 1);
@@ -160,10 +163,13 @@ UiAtlas::UiAtlas(ImFontAtlas& atlas, ImFont* textFont) : atlas_(&atlas), font_(t
       OutlineGlyph& o = set.byCodepoint[g.codepoint];
       o.x0 = g.x0 - PadSide(set.reach);
       o.y0 = g.y0 - PadSide(set.reach);
-      o.x1 = o.x0 + std::ceil(g.x1 - g.x0 + 2 * PadSide(set.reach));
-      o.y1 = o.y0 + std::ceil(g.y1 - g.y0 + PadSide(set.reach) + PadDown(set.reach));
-      o.rect = AddPadded(atlas, static_cast<int>(o.x1 - o.x0),
-                                          static_cast<int>(o.y1 - o.y0));
+      const float k = set.pixelsPerTexel;
+      const int width = static_cast<int>(std::ceil((g.x1 - g.x0 + 2 * PadSide(set.reach)) / k));
+      const int height = static_cast<int>(
+          std::ceil((g.y1 - g.y0 + PadSide(set.reach) + PadDown(set.reach)) / k));
+      o.x1 = o.x0 + static_cast<float>(width) * k;
+      o.y1 = o.y0 + static_cast<float>(height) * k;
+      o.rect = AddPadded(atlas, width, height);
     }
     outlines_.push_back(std::move(set));
   }
@@ -204,20 +210,29 @@ UiAtlas::UiAtlas(ImFontAtlas& atlas, ImFont* textFont) : atlas_(&atlas), font_(t
       const Inside r = InsideOf(atlas, o.rect);
       o.uv0 = r.uv0;
       o.uv1 = r.uv1;
+      // A texel of two font pixels averages the four it covers.
+      const float k = set.pixelsPerTexel;
+      const int n = k > 1 ? 2 : 1;
+      auto ink = [&](float px, float py) {
+        float clear = 1;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            if (dx == 0 && dy == 0) continue;
+            const float down = dy > 0 ? style.textOutlineDown : 1.0f;
+            clear *= 1 - inkOpacity * g.Sample(px - static_cast<float>(dx) * set.reach,
+                                               py - static_cast<float>(dy) * set.reach * down);
+          }
+        return 1 - clear;
+      };
       for (int y = 0; y < r.height; ++y)
         for (int x = 0; x < r.width; ++x) {
-          // Font pixels from the glyph's own top-left.
-          const float px = o.x0 - g.x0 + static_cast<float>(x) + 0.5f;
-          const float py = o.y0 - g.y0 + static_cast<float>(y) + 0.5f;
-          float clear = 1;
-          for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-              if (dx == 0 && dy == 0) continue;
-              const float down = dy > 0 ? style.textOutlineDown : 1.0f;
-              clear *= 1 - inkOpacity * g.Sample(px - static_cast<float>(dx) * set.reach,
-                                                 py - static_cast<float>(dy) * set.reach * down);
-            }
-          texel(r, x, y) = toByte(1 - clear);
+          float sum = 0;
+          for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+              // Font pixels from the glyph's own top-left.
+              sum += ink(o.x0 - g.x0 + (static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / static_cast<float>(n)) * k,
+                         o.y0 - g.y0 + (static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / static_cast<float>(n)) * k);
+          texel(r, x, y) = toByte(sum / static_cast<float>(n * n));
         }
     }
   // The backend uploads the colour form; it is made from the alpha now that it is complete.

@@ -60,6 +60,7 @@ class UiAtlas {
   };
   struct OutlineSet {
     float reach = 0;  // font pixels the outline reaches sideways and up (down reaches further)
+    float pixelsPerTexel = 1;  // font pixels a texel of its glyphs spans
     std::vector<OutlineGlyph> byCodepoint;
   };
 

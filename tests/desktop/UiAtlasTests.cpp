@@ -168,10 +168,10 @@ TEST_F(UiAtlasTest, BakedShapesAndTextOutlinesLookLikeImGuisOwnWithFewerTriangle
        [&](ImDrawList& l) { l.AddCircleFilled({40.4f, 40.7f}, 4.2f, ink, 12); }, 27},
       {"disc", [&](ImDrawList& l) { FillCircle(l, {100, 100}, 63.3f, ink, 40); },
        [&](ImDrawList& l) { l.AddCircleFilled({100, 100}, 63.3f, ink, 40); }, 400},
-      {"disc larger than the atlas's", [&](ImDrawList& l) { FillCircle(l, {-300, 100}, 420, ink, 64); },
-       [&](ImDrawList& l) { l.AddCircleFilled({-300, 100}, 420, ink, 0); },
-       // 210 pixels of edge, blurred over 1.3 pixels (the largest quarter enlarged)
-       420},
+      {"disc larger than the atlas's", [&](ImDrawList& l) { FillCircle(l, {-130, 100}, 240, ink, 64); },
+       [&](ImDrawList& l) { l.AddCircleFilled({-130, 100}, 240, ink, 0); },
+       // 220 pixels of edge, blurred over 1.4 pixels (the largest quarter enlarged)
+       440},
       {"card outline",
        [&](ImDrawList& l) { StrokeRounded(l, {20.5f, 30.2f}, {180.1f, 110.7f}, ink, 16, 0, 4.3f); },
        [&](ImDrawList& l) { l.AddRect({20.5f, 30.2f}, {180.1f, 110.7f}, ink, 16, 0, 4.3f); }, 960},
