@@ -119,7 +119,8 @@ struct FrameStats {
 };
 
 void DrawStatsOverlay(const FrameStats& stats, const FrameBatches& frame, int shadowMapDraws,
-                      int uiGraphics, const Surface& surface) {
+                      long triangles, long shadowMapTriangles, int uiGraphics,
+                      const Surface& surface) {
   const fairground::CrowdManager* crowd = fairground::CrowdManager::Instance();
   ImGui::SetNextWindowPos({8, 8});
   ImGui::SetNextWindowBgAlpha(0.6f);
@@ -131,6 +132,8 @@ void DrawStatsOverlay(const FrameStats& stats, const FrameBatches& frame, int sh
               stats.smoothedInterval,
               stats.smoothedInterval > 0 ? 1000 / stats.smoothedInterval : 0);
   ImGui::Text("draw calls %d (%d of them into the shadow map)", stats.drawCalls, shadowMapDraws);
+  ImGui::Text("park triangles %ld (%ld of them into the shadow map)", triangles,
+              shadowMapTriangles);
   ImGui::Text("renderers %d (%d culled), contact shadows %zu", frame.renderers, frame.culled,
               frame.shadows.size());
   ImGui::Text("UI graphics %d, UI scale %.2f", uiGraphics, surface.SafeUiScale());
@@ -418,8 +421,9 @@ int RunDesktop(const DesktopOptions& options) {
                                           : std::vector<engine::PlacedWorldCanvas>{});
     painter.Paint(*engine, camera, surface, *ImGui::GetBackgroundDrawList());
     if (showStats)
-      DrawStatsOverlay(stats, frame, renderer->shadowDrawCalls(), painter.graphicsDrawn(),
-                       surface);
+      DrawStatsOverlay(stats, frame, renderer->shadowDrawCalls(),
+                       renderer->triangles() + effects->triangles(), renderer->shadowTriangles(),
+                       painter.graphicsDrawn(), surface);
     DrawSaveNotice(engine->saveStatus().notice());
     ImGui::Render();
     if (parts.ui) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
