@@ -11,6 +11,7 @@ namespace fairground::sim {
 namespace {
 
 using json = nlohmann::json;
+using Look = SimSession::Look;
 
 // A pile is worth the walk from this much cash, or a tenth of the purchase saved up for.
 constexpr double kPileWorthWalking = 100;
@@ -72,10 +73,11 @@ void AutoPlayer::Rest(const std::string& name, double seconds) {
   restUntil_[name] = session_.gameSeconds() + seconds;
 }
 
-bool AutoPlayer::RunUntil(double limit, double step, const std::function<bool(const json&)>& done) {
+bool AutoPlayer::RunUntil(double limit, double step, SimSession::Look look,
+                          const std::function<bool(const json&)>& done) {
   const double until = session_.gameSeconds() + limit;
   while (!session_.stopping()) {
-    if (done(session_.PlayState())) return true;
+    if (done(session_.PlayState(look))) return true;
     if (session_.gameSeconds() >= until) return false;
     session_.RunFor(step);
   }
@@ -144,7 +146,8 @@ bool AutoPlayer::OpenMenu(const std::string& pad) {
   report_.SetActivity(Activity::Walking);
   session_.WalkTo(pad);
   report_.SetActivity(Activity::Menus);
-  return RunUntil(2, 0.1, [](const json& s) { return Flag(Field(s, "menu"), "open"); });
+  return RunUntil(2, 0.1, Look::Menu,
+                  [](const json& s) { return Flag(Field(s, "menu"), "open"); });
 }
 
 void AutoPlayer::CloseMenu() {
@@ -171,11 +174,11 @@ bool AutoPlayer::Refuel(const json& s) {
     Rest(pad, kRestSeconds);
     return true;
   }
-  json state = session_.PlayState();
+  json state = session_.PlayState(Look::Menu);
   if (Text(Field(state, "menu"), "tab") != "fuel") {
     session_.Press("Fuel Tab Inactive");
     session_.RunFor(0.1);
-    state = session_.PlayState();
+    state = session_.PlayState(Look::Menu);
   }
   const json& menu = Field(state, "menu");
   const double before = Balance();
@@ -189,7 +192,7 @@ bool AutoPlayer::Refuel(const json& s) {
     refilled = true;
   }
   if (refilled) {
-    RunUntil(20, 0.25, [&](const json& now) {
+    RunUntil(20, 0.25, Look::Establishments, [&](const json& now) {
       for (const json& est : Field(now, "establishments"))
         if (Text(est, "name") == name)
           return !Flag(Field(est, "fuel"), "refilling") && Num(Field(est, "fuel"), "current") > 0;
@@ -213,15 +216,15 @@ bool AutoPlayer::Buy(const json& s, const Purchase& p) {
     }();
     bool done = false;
     if (OpenMenu(p.place)) {
-      json state = session_.PlayState();
+      json state = session_.PlayState(Look::Menu);
       if (Text(Field(state, "menu"), "tab") != "upgrade") {
         session_.Press("Upgrade Tab Inactive");
         session_.RunFor(0.1);
-        state = session_.PlayState();
+        state = session_.PlayState(Look::Menu);
       }
       if (ButtonReady(Field(state, "menu"), "upgrade")) {
         session_.Press("Upgrade Button");
-        done = RunUntil(1, 0.1, [&](const json& now) {
+        done = RunUntil(1, 0.1, Look::Establishments, [&](const json& now) {
           for (const json& est : Field(now, "establishments"))
             if (Text(est, "name") == p.establishment) return Num(est, "level") > level;
           return false;
@@ -249,7 +252,7 @@ bool AutoPlayer::Buy(const json& s, const Purchase& p) {
     report_.SetActivity(Activity::Paying);
     double lastCost = p.cost, lastFlow = session_.gameSeconds();
     bool flowed = false;
-    const bool built = RunUntil(60, 0.25, [&](const json& now) {
+    const bool built = RunUntil(60, 0.25, Look::Sites, [&](const json& now) {
       for (const json& site : Field(now, "sites")) {
         if (Text(site, "name") != p.place) continue;
         const double cost = Num(site, "buildCost");
@@ -289,7 +292,7 @@ bool AutoPlayer::Collect(const json& s, const std::optional<Purchase>& target) {
   // A pile that gave nothing to the avatar standing on it is left alone for a while, not
   // stood on again and again.
   bool taken = false;
-  const json now = session_.PlayState();
+  const json now = session_.PlayState(Look::Establishments);
   for (const json& est : Field(now, "establishments"))
     if (Text(est, "name") == name) taken = Num(est, "cashProduced") < held;
   if (!arrived || !taken) Rest(pile, kRestSeconds);
@@ -313,11 +316,11 @@ bool AutoPlayer::TakeReward(const json& s) {
   report_.SetActivity(Activity::Walking);
   session_.WalkTo(name);
   report_.SetActivity(Activity::Adverts);
-  if (!RunUntil(2, 0.1,
+  if (!RunUntil(2, 0.1, Look::Rewards,
                 [](const json& now) { return Field(Field(now, "rewards"), "offer").is_object(); }))
     return true;
   session_.Press(moneyBag ? "Money Bag Watch Button" : "Treasure Box Watch Button");
-  RunUntil(15, 0.5, [](const json& now) {
+  RunUntil(15, 0.5, Look::Rewards, [](const json& now) {
     const json& r = Field(now, "rewards");
     return Flag(Field(r, "giftCashPanel"), "active") || Flag(r, "axePopup");
   });

@@ -18,10 +18,9 @@
 
 #include "app/headless/AutoplayReport.h"
 #include "app/headless/SimOptions.h"
+#include "app/headless/SimSession.h"
 
 namespace fairground::sim {
-
-class SimSession;
 
 class AutoPlayer {
  public:
@@ -58,8 +57,10 @@ class AutoPlayer {
   // Opens the menu by standing on the pad; false when it did not open.
   bool OpenMenu(const std::string& pad);
   void CloseMenu();
-  // Runs frames until `done` holds (read from fresh dumps every `step` s) or `limit` s passed.
-  bool RunUntil(double limit, double step, const std::function<bool(const nlohmann::json&)>& done);
+  // Runs frames until `done` holds (read from a fresh look at the park every `step` s) or
+  // `limit` s passed.
+  bool RunUntil(double limit, double step, SimSession::Look look,
+                const std::function<bool(const nlohmann::json&)>& done);
   bool Resting(const std::string& name) const;
   void Rest(const std::string& name, double seconds);
   double Balance();

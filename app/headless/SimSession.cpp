@@ -18,18 +18,19 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRegistry.h"
 #include "game/GameHost.h"
-#include "game/ads/AdsStateDump.h"
 #include "game/ads/HouseAdServerData.h"
-#include "game/ads/HouseAdStateDump.h"
-#include "game/building/DecorationStateDump.h"
+#include "game/building/BuildingStateDump.h"
+#include "game/core/CoreStateDump.h"
 #include "game/core/EconomyManager.h"
 #include "game/core/GameEvents.h"
+#include "game/core/LevelStateDump.h"
 #include "game/core/StateDump.h"
-#include "game/persistence/StorageStateDump.h"
+#include "game/energy/EnergyStateDump.h"
 #include "game/player/ActiveAvatar.h"
+#include "game/player/PlayerStateDump.h"
+#include "game/rewards/RewardStateDump.h"
 #include "game/trees/TreeClass.h"
-#include "game/ui/EffectsStateDump.h"
-#include "game/visitors/VisitorsStateDump.h"
+#include "game/trees/TreeStateDump.h"
 
 namespace fairground::sim {
 
@@ -123,14 +124,34 @@ void SimSession::StepFrame() {
 
 nlohmann::json SimSession::State(const std::string& label) { return host_->DumpState(label); }
 
-nlohmann::json SimSession::PlayState() {
-  return host_->DumpState("play", [](const StateDumpPart& part) {
-    return !dynamic_cast<const VisitorsStateDump*>(&part) &&
-           !dynamic_cast<const EffectsStateDump*>(&part) &&
-           !dynamic_cast<const DecorationStateDump*>(&part) &&
-           !dynamic_cast<const AdsStateDump*>(&part) &&
-           !dynamic_cast<const HouseAdStateDump*>(&part) &&
-           !dynamic_cast<const StorageStateDump*>(&part);
+namespace {
+template <class Part>
+bool Is(const StateDumpPart& part) {
+  return dynamic_cast<const Part*>(&part) != nullptr;
+}
+}  // namespace
+
+nlohmann::json SimSession::PlayState(Look look) {
+  return host_->DumpState("play", [look](const StateDumpPart& part) {
+    // The fuel and upgrade menu and each establishment's fuel come from the energy part, which
+    // fills in the establishments the building part lists.
+    const bool balance = Is<CoreStateDump>(part);
+    const bool buildings = Is<BuildingStateDump>(part);
+    const bool energy = Is<EnergyStateDump>(part);
+    switch (look) {
+      case Look::Menu:
+        return balance || energy;
+      case Look::Establishments:
+        return buildings || energy;
+      case Look::Sites:
+        return balance || buildings;
+      case Look::Rewards:
+        return Is<RewardStateDump>(part);
+      case Look::Play:
+        break;
+    }
+    return balance || buildings || energy || Is<LevelStateDump>(part) ||
+           Is<PlayerStateDump>(part) || Is<TreeStateDump>(part) || Is<RewardStateDump>(part);
   });
 }
 

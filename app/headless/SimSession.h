@@ -48,11 +48,14 @@ class SimSession {
   engine::Engine& engine() { return *engine_; }
   // The game's own state dump, as `dump` prints it (not printed here).
   nlohmann::json State(const std::string& label = "state");
-  // The fields a player reads off the park to play it (balance, goal, avatar, sites,
-  // establishments with fuel and piles, trees, rewards, menu), as State has them: the parts
-  // nobody plays from (visitors, effects, decorations, adverts, the store) are left out, which
-  // spares about a third of a dump's cost. What the bot decides from.
-  nlohmann::json PlayState();
+  // What a player looks at. Play: everything the bot decides from (balance, goal, avatar,
+  // sites, establishments with fuel and piles, trees, rewards, the fuel and upgrade menu). The
+  // others are what it watches while it waits on one thing: the menu and the balance, the
+  // establishments with their fuel, the sites and the balance, the rewards.
+  enum class Look { Play, Menu, Establishments, Sites, Rewards };
+  // The fields of that look as State has them, from only the parts of the dump that write them
+  // (the visitors, effects, decorations, adverts, the store and the main menu are never read).
+  nlohmann::json PlayState(Look look = Look::Play);
   // Prints a `hash` event: the state hash of the game as it is now.
   void Hash();
   // What the script's `walk`, `cut` and `press` do, for a caller that plays the game itself.

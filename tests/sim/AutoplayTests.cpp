@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "app/headless/AutoPlayer.h"
 #include "app/headless/AutoplayRun.h"
@@ -172,24 +173,43 @@ bool HeldIn(const json& part, const json& whole) {
   return part == whole;
 }
 
-TEST_F(Autoplay, TheBotsDumpHoldsWhatItReadsAsTheFullDumpHasIt) {
+TEST_F(Autoplay, EachLookOfTheBotHoldsWhatItReadsAsTheFullDumpHasIt) {
   std::filesystem::create_directories(dir_);
   auto options = std::get<SimOptions>(ParseSimArguments({"--data-dir", dir_.string()}));
   std::ostringstream out;
   SimSession session(options, dir_, out);
   session.RunFor(3);
   ASSERT_TRUE(session.WalkTo("Joystick Arcade Site"));
-  const json play = session.PlayState(), full = session.State();
-  for (const char* field : {"balance", "goal", "avatar", "outOfCashPanel", "sites",
-                            "establishments", "trees", "rewards", "menu"}) {
-    ASSERT_TRUE(play.contains(field)) << field;
-    EXPECT_TRUE(HeldIn(play[field], full[field])) << field;
+  using Look = SimSession::Look;
+  const struct {
+    Look look;
+    std::vector<const char*> fields;
+  } looks[] = {
+      {Look::Play,
+       {"balance", "goal", "avatar", "outOfCashPanel", "sites", "establishments", "trees",
+        "rewards", "menu"}},
+      {Look::Menu, {"balance", "menu"}},
+      {Look::Establishments, {"establishments"}},
+      {Look::Sites, {"balance", "sites"}},
+      {Look::Rewards, {"rewards"}},
+  };
+  const json full = session.State();
+  for (const auto& [look, fields] : looks) {
+    const json seen = session.PlayState(look);
+    for (const char* field : fields) {
+      ASSERT_TRUE(seen.contains(field)) << field << " in look " << static_cast<int>(look);
+      EXPECT_TRUE(HeldIn(seen[field], full[field])) << field;
+    }
+    if (look == Look::Play || look == Look::Establishments) {
+      for (const char* field : {"fuel", "pile", "pad", "cashProduced", "upgradeCost", "level"})
+        EXPECT_TRUE(seen["establishments"][0].contains(field)) << field;
+    }
+    if (look == Look::Play || look == Look::Menu) {
+      EXPECT_TRUE(seen["menu"].contains("buttons"));
+    }
+    for (const char* left : {"visitors", "effects", "decorations", "preferences", "files"})
+      EXPECT_FALSE(seen.contains(left)) << left;
   }
-  ASSERT_FALSE(play["establishments"].empty());
-  for (const char* field : {"fuel", "pile", "pad", "cashProduced", "upgradeCost"})
-    EXPECT_TRUE(play["establishments"][0].contains(field)) << field;
-  for (const char* left : {"visitors", "effects", "decorations", "preferences", "files"})
-    EXPECT_FALSE(play.contains(left)) << left;
 }
 
 TEST(AutoplayPolicy, TheCheapestPurchaseThatHelpsTheGoalIsChosen) {
