@@ -389,8 +389,8 @@ void WorldImpl::PushTransforms(float dt) {
   // The walk is a string of cache misses (component, state, object), one collider after another:
   // ask for the ones a few places ahead while this one is compared.
   constexpr std::size_t kAhead = 8;
-  const bool still = !resortAll && Transform::lastStamp() == walkedStamp_ &&
-                     Collider::settingsStamp() == walkedSettings_;
+  const bool sameSettings = !resortAll && Collider::settingsStamp() == walkedSettings_;
+  const bool still = sameSettings && Transform::lastStamp() == walkedStamp_;
   for (std::size_t i = 0; !still && i < colliders_.size(); ++i) {
     if (i + kAhead < colliders_.size()) __builtin_prefetch(colliders_[i + kAhead]);
     if (i + kAhead / 2 < colliders_.size()) {
@@ -400,6 +400,8 @@ void WorldImpl::PushTransforms(float dt) {
     }
     Collider& c = *colliders_[i];
     ColliderState& s = *c.state_;
+    // With no setting changed anywhere, only a moved chain can have changed this one.
+    if (sameSettings && !c.transform().ChangedSince(s.read)) continue;
     if (c.isTrigger != s.trigger) {
       rehome_.push_back(&c);
     } else if (s.body && !s.trigger) {
