@@ -102,6 +102,7 @@ class Component : public Object {
   bool activeAndEnabled_ = false;
   bool destroyQueued_ = false;
   bool dead_ = false;
+  std::uint64_t attachOrder_ = 0;  // Start runs in this order
   unsigned ticks_ = 0;  // which of Update, FixedUpdate, LateUpdate are overridden
   int routineCount_ = 0;
   int pendingCalls_ = 0;

@@ -283,7 +283,7 @@ void Engine::SyncComponent(Component& c, bool shouldBeActive) {
       if (!c.gameObject_->activeInHierarchy()) return;
     }
     if (c.enabled_ && !c.activeAndEnabled_) {
-      c.activeAndEnabled_ = true;
+      MarkActiveAndEnabled(c);
       c.OnEnable();
     } else if (!c.enabled_ && c.activeAndEnabled_) {
       // Disabled while a scene was building, when OnEnabledChanged waits.
@@ -321,7 +321,7 @@ void Engine::OnEnabledChanged(Component& c) {
   if (loading() || cloning_ || c.dead_ || !c.awoken_) return;
   bool active = c.gameObject_->activeInHierarchy();
   if (c.enabled_ && active && !c.activeAndEnabled_) {
-    c.activeAndEnabled_ = true;
+    MarkActiveAndEnabled(c);
     c.OnEnable();
   } else if (!c.enabled_ && c.activeAndEnabled_) {
     c.activeAndEnabled_ = false;
@@ -329,9 +329,14 @@ void Engine::OnEnabledChanged(Component& c) {
   }
 }
 
+void Engine::MarkActiveAndEnabled(Component& c) {
+  c.activeAndEnabled_ = true;
+  if (!c.started_) starting_.push_back(&c);
+}
+
 void Engine::OnAttached(Component& c) {
   ++lookupEpoch_;
-  starting_.push_back(&c);
+  c.attachOrder_ = ++attachCount_;
   if (c.ticks_ & kTickUpdate) updating_.push_back(&c);
   if (c.ticks_ & kTickFixed) fixedUpdating_.push_back(&c);
   if (c.ticks_ & kTickLate) lateUpdating_.push_back(&c);
@@ -340,18 +345,32 @@ void Engine::OnAttached(Component& c) {
 
 // ---------------------------------------------------------------- the frame
 
+// Only components that became active and enabled since the last pass are looked at (pooled
+// visitors and unbuilt sites wait unstarted without costing a frame anything). They start in the
+// order they were attached; one enabled by another's Start joins this pass, one attached during
+// the pass waits for the next.
 void Engine::RunStarts() {
-  const std::size_t count = starting_.size();
-  bool any = false;
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = starting_[i];
-    if (!c || c->dead_ || c->started_ || !c->activeAndEnabled_) continue;
-    c->started_ = true;
-    starting_[i] = nullptr;
-    any = true;
-    c->Start();
+  const std::uint64_t attachedBefore = attachCount_;
+  bool ran = true;
+  while (ran && !starting_.empty()) {
+    ran = false;
+    startBatch_.swap(starting_);
+    std::stable_sort(startBatch_.begin(), startBatch_.end(),
+                     [](const Component* a, const Component* b) {
+                       return a->attachOrder_ < b->attachOrder_;
+                     });
+    for (Component* c : startBatch_) {
+      if (c->dead_ || c->started_ || !c->activeAndEnabled_) continue;
+      if (c->attachOrder_ > attachedBefore) {
+        starting_.push_back(c);
+        continue;
+      }
+      c->started_ = true;
+      ran = true;
+      c->Start();
+    }
+    startBatch_.clear();
   }
-  if (any) std::erase(starting_, nullptr);
 }
 
 void Engine::RunTick(unsigned tick) {

@@ -7,6 +7,7 @@
 // destruction of what was destroyed during the frame; a requested scene load.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -142,6 +143,7 @@ class Engine {
   void SyncComponent(Component& c, bool shouldBeActive);
   void SyncObject(GameObject& object);
   void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
+  void MarkActiveAndEnabled(Component& c);
   void RunStarts();
   void RunTick(unsigned tick);
   void RunSystems(SystemPhase phase, float dt);
@@ -181,7 +183,10 @@ class Engine {
     std::weak_ptr<const int> life;
   };
   std::vector<MadeWhileLoading> madeWhileLoading_;
+  // Active and enabled but not started yet (may hold repeats and ones disabled again since).
   std::vector<Component*> starting_;
+  std::vector<Component*> startBatch_;  // the pass being run
+  std::uint64_t attachCount_ = 0;
   std::vector<Component*> updating_, fixedUpdating_, lateUpdating_;
   std::vector<GameObject*> doomedObjects_;
   std::vector<Component*> doomedComponents_;

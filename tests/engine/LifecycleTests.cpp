@@ -272,3 +272,65 @@ TEST(Lifecycle, KeptObjectsASceneBuilderTouchesCatchUpWhenTheLoadEnds) {
     EXPECT_EQ(linesOf(c.label, j.Take()), c.nextFrame);
   }
 }
+
+namespace {
+
+// Its Start switches another object on.
+class Waker : public Component {
+ public:
+  Waker(Journal* journal, GameObject* wakes) : journal_(journal), wakes_(wakes) {}
+  void Start() override {
+    journal_->Add("w", "Start");
+    wakes_->SetActive(true);
+  }
+
+ private:
+  Journal* journal_;
+  GameObject* wakes_;
+};
+
+}  // namespace
+
+TEST(Lifecycle, StartsComeInAttachOrderOnlyOnceEnabledAndTakeInWhatAStartSwitchesOn) {
+  Journal j;
+  Engine engine;
+  std::vector<GameObject*> pool;
+  for (const char* name : {"a", "b", "c"}) {
+    GameObject& o = engine.CreateObject(name);
+    o.SetActive(false);
+    o.AddComponent<Recorder>(&j, name);
+    pool.push_back(&o);
+  }
+  GameObject& woken = engine.CreateObject("woken");
+  woken.SetActive(false);
+  woken.AddComponent<Recorder>(&j, "d");
+  engine.Step(kFrame);
+  EXPECT_TRUE(j.Take().empty()) << "nothing inactive starts";
+
+  // Switched on c, then a, then b off again before the frame: a and c start in the order they
+  // were made; b starts once it is on for a frame.
+  pool[2]->SetActive(true);
+  pool[0]->SetActive(true);
+  pool[1]->SetActive(true);
+  pool[1]->SetActive(false);
+  j.Take();
+  engine.Step(kFrame);
+  EXPECT_EQ(j.Take(), (std::vector<std::string>{"a.Start", "c.Start", "a.FixedUpdate",
+                                                "c.FixedUpdate", "a.Update", "c.Update",
+                                                "a.LateUpdate", "c.LateUpdate"}));
+  pool[1]->SetActive(true);
+  pool[0]->SetActive(false);
+  pool[2]->SetActive(false);
+  j.Take();
+  engine.Step(kFrame);
+  EXPECT_EQ(j.Take(),
+            (std::vector<std::string>{"b.Start", "b.FixedUpdate", "b.Update", "b.LateUpdate"}));
+
+  // What a Start switches on starts in the same frame, before the frame's Update.
+  engine.CreateObject("waker").AddComponent<Waker>(&j, &woken);
+  pool[1]->SetActive(false);
+  j.Take();
+  engine.Step(kFrame);
+  EXPECT_EQ(j.Take(), (std::vector<std::string>{"w.Start", "d.Awake", "d.OnEnable", "d.Start",
+                                                "d.FixedUpdate", "d.Update", "d.LateUpdate"}));
+}
