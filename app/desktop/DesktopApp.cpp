@@ -390,6 +390,7 @@ int RunDesktop(const DesktopOptions& options) {
     }
     // An unattended run steps the frames before --draw-from without drawing them.
     if (frameIndex + 1 < options.drawFrom) continue;
+    registry.PrepareDraw();
 
     for (engine::Camera* c : registry.cameras()) c->SetViewport(std::max(dw, 1), std::max(dh, 1));
     engine::Camera* camera = engine::Camera::main();

@@ -24,4 +24,10 @@ void RenderRegistry::Remove(MeshRenderer& renderer) { SwapRemove(renderers_, &re
 
 void RenderRegistry::Remove(ParticleEffect& effect) { SwapRemove(effects_, &effect); }
 
+void RenderRegistry::Remove(DrawPreparer& preparer) { SwapRemove(preparers_, &preparer); }
+
+void RenderRegistry::PrepareDraw() {
+  for (DrawPreparer* p : preparers_) p->PrepareDraw();
+}
+
 }  // namespace engine

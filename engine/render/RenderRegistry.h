@@ -12,6 +12,17 @@ class Camera;
 class MeshRenderer;
 class ParticleEffect;
 
+// Work that only a drawn frame needs (the limbs of a person, say): the front end calls
+// RenderRegistry::PrepareDraw before it reads the scene, so a frame nobody draws (the runner, a
+// benchmark, a frame skipped before --draw-from) never pays for it.
+class DrawPreparer {
+ public:
+  virtual void PrepareDraw() = 0;
+
+ protected:
+  ~DrawPreparer() = default;
+};
+
 class RenderRegistry final : public EngineSystem {
  public:
   static constexpr SystemPhase kPhase = SystemPhase::Tweens;
@@ -32,11 +43,17 @@ class RenderRegistry final : public EngineSystem {
   void Remove(MeshRenderer& renderer);
   void Add(ParticleEffect& effect) { effects_.push_back(&effect); }
   void Remove(ParticleEffect& effect);
+  void Add(DrawPreparer& preparer) { preparers_.push_back(&preparer); }
+  void Remove(DrawPreparer& preparer);
+
+  // Runs every registered preparer once; call after the engine's Step, before drawing.
+  void PrepareDraw();
 
  private:
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> renderers_;
   std::vector<ParticleEffect*> effects_;
+  std::vector<DrawPreparer*> preparers_;
 };
 
 }  // namespace engine

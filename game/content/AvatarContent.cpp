@@ -120,6 +120,8 @@ AvatarParts BuildAvatar(engine::Engine& engine, const json& tuning, const json& 
   // right hand, so it follows the swing.
   CharacterRig& rig = BuildPerson(engine, a, shared.people->at("avatars").at(name), *shared.people,
                                   *shared.palette);
+  // The axe's hit detector swings with the hand, drawn or not.
+  rig.poseEveryFrame = true;
   const json& axeTuning = tuning.at("axe");
   auto& back = engine.CreateObject(prefix + " Back Axe Pos", rig.Joint(CharacterJoint::Torso));
   back.transform().SetLocalPosition(JsonVec3(axeTuning.at("backPosition")));

@@ -58,6 +58,15 @@ void CharacterRig::OnEnable() {
   animator_ = gameObject().GetComponentInParent<engine::Animator>();
   hasLast_ = false;
   speed_ = 0;
+  engine().GetSystem<engine::RenderRegistry>().Add(*this);
+}
+
+void CharacterRig::OnDisable() {
+  if (auto* registry = engine().FindSystem<engine::RenderRegistry>()) registry->Remove(*this);
+}
+
+void CharacterRig::PrepareDraw() {
+  if (jointsBehind_) WriteJoints();
 }
 
 void CharacterRig::LateUpdate() {
@@ -90,11 +99,21 @@ void CharacterRig::LateUpdate() {
   clip_ = choice.clip;
   // The swing follows its clip exactly (the cut lands on its frame); the rest ease in.
   const bool exact = clip_ == CharacterClip::AxeSwing;
-  Apply(exact ? target : BlendPose(pose_, target, engine::Clamp01(dt / kPoseSmoothing)));
+  pose_ = exact ? target : BlendPose(pose_, target, engine::Clamp01(dt / kPoseSmoothing));
+  if (poseEveryFrame)
+    WriteJoints();
+  else
+    jointsBehind_ = true;
 }
 
 void CharacterRig::Apply(const CharacterPose& p) {
   pose_ = p;
+  WriteJoints();
+}
+
+void CharacterRig::WriteJoints() {
+  jointsBehind_ = false;
+  const CharacterPose& p = pose_;
   auto set = [this](CharacterJoint j, Vec3 offset, Quat rotation) {
     engine::GameObject* o = Joint(j);
     if (!o) return;

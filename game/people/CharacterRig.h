@@ -2,7 +2,9 @@
 // person goes: the avatar's axe states play the swing, a visitor's "roundrocket", "joystick" and
 // "sitIdle" play riding, the joystick and sitting, and otherwise the measured ground speed picks
 // idle, walk or run (the stride follows the distance covered, so feet do not slide).
-// Cost: one pose and eleven local transforms per person per frame, no allocation.
+// The clip and the pose are chosen every frame; the joints are only written for a frame that is
+// drawn (or every frame where the game itself hangs things on them, as the avatar's axe).
+// Cost: one pose per person per frame; eleven local transforms per drawn frame. No allocation.
 #pragma once
 
 #include <array>
@@ -11,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/RenderRegistry.h"
 #include "game/people/CharacterPose.h"
 
 namespace engine {
@@ -34,7 +37,7 @@ enum class CharacterJoint {
 };
 inline constexpr int kCharacterJointCount = 11;
 
-class CharacterRig : public engine::Component {
+class CharacterRig : public engine::Component, public engine::DrawPreparer {
  public:
   // Set by content: the joint objects and their places at rest (from the parent joint).
   std::array<engine::Ref<engine::GameObject>, kCharacterJointCount> joints;
@@ -42,6 +45,8 @@ class CharacterRig : public engine::Component {
   CharacterBuild build;
   float walkStride = 1.3f;  // metres per walk cycle
   float runStride = 2.4f;   // metres per run cycle
+  // Writes the joints every frame, drawn or not: set where the game uses what hangs on them.
+  bool poseEveryFrame = false;
   // Ground speeds (m/s) where a walk starts, where the run starts to show and where it is full.
   static constexpr float kWalkFrom = 0.15f, kRunFrom = 2.2f, kRunFull = 4.0f;
 
@@ -50,9 +55,12 @@ class CharacterRig : public engine::Component {
   }
 
   void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
+  // Writes the pose chosen last to the joints, if they do not show it yet.
+  void PrepareDraw() override;
 
-  // What the rig plays now, and the pose it applied last.
+  // What the rig plays now, and the pose it chose last (on the joints from the next drawn frame).
   CharacterClip clip() const { return clip_; }
   const CharacterPose& pose() const { return pose_; }
   float groundSpeed() const { return speed_; }
@@ -65,7 +73,7 @@ class CharacterRig : public engine::Component {
   };
   static Choice Choose(const engine::Animator* animator, float groundSpeed);
 
-  // Writes `pose` to the joints.
+  // Takes `pose` and writes it to the joints now.
   void Apply(const CharacterPose& pose);
 
  private:
@@ -77,6 +85,9 @@ class CharacterRig : public engine::Component {
   float idlePhase_ = 0;
   CharacterClip clip_ = CharacterClip::Idle;
   CharacterPose pose_;
+  bool jointsBehind_ = false;  // pose_ is not on the joints yet
+
+  void WriteJoints();
 };
 
 }  // namespace fairground

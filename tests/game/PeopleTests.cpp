@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
 #include "game/content/GameAssets.h"
 #include "game/content/ParkTemplates.h"
 #include "game/content/PersonContent.h"
@@ -289,6 +290,37 @@ TEST_F(PersonScene, TheStrideFollowsTheDistanceWalkedAndATeleportIsNoStep) {
   engine_.Step(kFrame);
   EXPECT_LT(rig.groundSpeed(), 1.3f);
   EXPECT_NE(rig.clip(), CharacterClip::Run);
+}
+
+// Nothing drawn, nothing written: the pose is chosen every frame but reaches the joints when the
+// front end prepares a drawn frame, or every frame for a rig the game hangs things on.
+TEST_F(PersonScene, TheLimbsTakeThePoseWhenAFrameIsDrawnOrEveryFrameWhenAsked) {
+  CharacterRig& rig = Person("Walker", Visitor(1));
+  engine::Transform& t = rig.gameObject().transform();
+  const engine::Transform& leg = rig.Joint(CharacterJoint::LegLeft)->transform();
+  auto walk = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      t.SetPosition(t.position() + Vec3{0, 0, 1.3f * static_cast<float>(kFrame)});
+      engine_.Step(kFrame);
+    }
+  };
+  auto legAngle = [&] { return engine::Quat::Angle(engine::Quat::Identity(), leg.localRotation()); };
+  walk(20);
+  ASSERT_EQ(rig.clip(), CharacterClip::Walk);
+  ASSERT_GT(std::fabs(rig.pose().legForward[kLeft]), 3);
+  EXPECT_LT(legAngle(), 1e-3f) << "undrawn frames leave the joints alone";
+  engine_.GetSystem<engine::RenderRegistry>().PrepareDraw();
+  EXPECT_NEAR(legAngle(), std::fabs(rig.pose().legForward[kLeft]), 0.05f);
+
+  rig.poseEveryFrame = true;
+  walk(7);
+  EXPECT_NEAR(legAngle(), std::fabs(rig.pose().legForward[kLeft]), 0.05f);
+  // A person gone is no longer prepared (the sanitiser build catches a dangling one).
+  rig.poseEveryFrame = false;
+  walk(3);
+  engine_.Destroy(*engine_.FindIncludingInactive("Walker"));
+  engine_.Step(kFrame);
+  engine_.GetSystem<engine::RenderRegistry>().PrepareDraw();
 }
 
 // ---- the avatar on the Game scene
