@@ -42,6 +42,15 @@ constexpr float kArrivalTolerance = 0.05f;
 constexpr float kTurnMinSpeed = 0.1f;
 
 constexpr int kInitialCrowdCapacity = 64;
+// How far (in agent radii) an agent looks for neighbours and walls to steer round: 2.8 m for a
+// visitor, about what one walks in its look-ahead time. Each update pays for the neighbours and
+// wall segments within it, per agent.
+constexpr float kCollisionRangeRadii = 8.0f;
+constexpr float kPathShortcutRangeRadii = 30.0f;
+// How often a walking agent checks whether it can see past its next corner and cuts its path
+// there (a ray along the mesh). Detour's own check runs every update; a few times a second keeps
+// paths as straight at a fraction of the cost.
+constexpr float kPathShortcutInterval = 0.25f;
 // Largest agent radius the crowd's neighbour grid is sized for; bigger agents still work.
 constexpr float kMaxAgentRadius = 1.0f;
 // dtCrowd gives each corridor room for 256 polygons; a path handed over must be shorter.
@@ -80,6 +89,7 @@ struct NavMeshSystem::Impl {
     NavMeshAgent* agent = nullptr;
     dtPolyRef targetRef = 0;
     float targetPos[3] = {};
+    float shortcutIn = 0;  // seconds to its next path shortcut check
   };
 
   explicit Impl(Engine& e) : engine(e) {}
@@ -228,9 +238,10 @@ struct NavMeshSystem::Impl {
     p.height = a.height_;
     p.maxAcceleration = a.acceleration_;
     p.maxSpeed = a.speed_;
-    p.collisionQueryRange = a.radius_ * 12.0f;
-    p.pathOptimizationRange = a.radius_ * 30.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.collisionQueryRange = a.radius_ * kCollisionRangeRadii;
+    p.pathOptimizationRange = a.radius_ * kPathShortcutRangeRadii;
+    // No DT_CROWD_OPTIMIZE_VIS: ShortcutPaths does it, less often.
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
     if (a.quality_ != ObstacleAvoidanceQuality::None) {
       p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
       p.separationWeight = 2.0f;
@@ -256,7 +267,8 @@ struct NavMeshSystem::Impl {
       RebuildCrowd();
       return;
     }
-    slots[idx] = Slot{&a, 0, {}};
+    // Spread the agents' shortcut checks over the interval.
+    slots[idx] = Slot{&a, 0, {}, kPathShortcutInterval * static_cast<float>(idx % 8) / 8};
     a.crowdIndex_ = idx;
     a.velocity_ = {};
     a.transform().SetPosition(ToVec(pos));
@@ -411,6 +423,28 @@ struct NavMeshSystem::Impl {
     a.status_ = reached ? NavPathStatus::Complete : NavPathStatus::Partial;
   }
 
+  // Cuts a walking agent's corridor short where it can see past its next corner (the corners
+  // are those of the last update), each agent once per kPathShortcutInterval.
+  // Cost: one ray along the mesh (up to kPathShortcutRangeRadii) per agent due.
+  void ShortcutPaths(float dt) {
+    for (NavMeshAgent* a : agents) {
+      const int idx = a->crowdIndex_;
+      if (idx < 0) continue;
+      Slot& slot = slots[idx];
+      slot.shortcutIn -= dt;
+      if (slot.shortcutIn > 0) continue;
+      slot.shortcutIn += kPathShortcutInterval;
+      if (slot.shortcutIn <= 0) slot.shortcutIn = kPathShortcutInterval;
+      dtCrowdAgent* ag = crowd->getEditableAgent(idx);
+      if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState != DT_CROWDAGENT_TARGET_VALID ||
+          ag->ncorners == 0)
+        continue;
+      const float* target = &ag->cornerVerts[std::min(1, ag->ncorners - 1) * 3];
+      ag->corridor.optimizePathVisibility(target, ag->params.pathOptimizationRange, query.get(),
+                                          &filter);
+    }
+  }
+
   // Brakes walking agents so they stop at their stopping distance, and holds stopped ones; an
   // agent that had no other agent in range at the last update skips the avoidance sampling (its
   // velocity is the one its path asks for), which is most of a lone walker's cost. The corridor
@@ -494,6 +528,7 @@ void NavMeshSystem::Step(float dt) {
   if (m.dirty && !m.agents.empty()) m.EnsureBaked();
   if (!m.crowd || dt <= 0) return;
   m.PlanPaths();
+  m.ShortcutPaths(dt);
   m.LimitSpeeds();
   m.crowd->update(dt, nullptr);
   m.WriteBack(dt);

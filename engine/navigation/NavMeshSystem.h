@@ -44,9 +44,10 @@ class NavMeshSystem final : public EngineSystem {
   NavMeshSystem& operator=(const NavMeshSystem&) = delete;
 
   // Plans pending paths within the iteration budget, steps the crowd and moves the agents'
-  // objects. Cost: the crowd update, O(walkers x (neighbours + avoidance samples)): ≈ 2 µs per
-  // walker at Medium avoidance (60 walkers ≈ 0.12 ms on bench/NavigationBench.cpp's park, High
-  // ≈ 0.17 ms, None ≈ 0.1 ms), plus the planner budget on frames with paths to plan.
+  // objects. Cost: the crowd update, O(walkers x (neighbours + wall segments) x avoidance
+  // samples) within 8 agent radii of each walker, a lone walker skipping the sampling; a path
+  // shortcut ray per walker four times a second; plus the planner budget on frames with paths to
+  // plan. bench/NavigationBench.cpp's BM_CrowdStep measures it.
   void Step(float dt) override;
   void OnSceneLoaded(Scene& scene) override;
   void OnSceneUnloading(Scene& scene) override;
