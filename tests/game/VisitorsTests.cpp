@@ -10,6 +10,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/building/DonePropertyHandler.h"
 #include "game/building/PropertyBase.h"
@@ -518,6 +519,8 @@ TEST_F(VisitorsTest, MerryGoRoundRidersSitOnTheirSaddlesFacingTheWayTheyGo) {
   std::vector<engine::Vec3> before;
   for (const auto& r : riders) before.push_back(r->transform().position());
   Frame();
+  // The limbs are posed for a drawn frame, as the desktop prepares one.
+  engine().GetSystem<engine::RenderRegistry>().PrepareDraw();
   for (std::size_t i = 0; i < riders.size(); ++i) {
     SCOPED_TRACE(riders[i]->name());
     const engine::GameObject& hips =
