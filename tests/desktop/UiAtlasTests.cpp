@@ -79,6 +79,7 @@ class UiAtlasTest : public ::testing::Test {
   void SetUp() override {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // parallel tests must not share an ImGui settings file
     io.DisplaySize = {kSide, kSide};
     const char* bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     if (std::filesystem::exists(bold)) {

@@ -31,6 +31,7 @@ TEST_F(UiPainterTest, EveryIconTheSceneNamesIsDrawnAndTheHudBoxesCarryTheirs) {
 
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // parallel tests must not share an ImGui settings file
   io.DisplaySize = {540, 960};
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
@@ -71,6 +72,7 @@ TEST_F(UiPainterTest, AClosedPanelShrunkToNothingOrWaitingOffScreenIsNotPainted)
   Boot();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // parallel tests must not share an ImGui settings file
   io.DisplaySize = {540, 960};
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
