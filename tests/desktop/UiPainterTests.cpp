@@ -21,6 +21,18 @@ namespace {
 
 class UiPainterTest : public fairground::testing::GameFixture {};
 
+// An ImGui context the size of the portrait display, its font atlas built; the caller destroys it.
+ImGuiIO& PortraitImGui() {
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // parallel tests must not share an ImGui settings file
+  io.DisplaySize = {540, 960};
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  return io;
+}
+
 TEST_F(UiPainterTest, EveryIconTheSceneNamesIsDrawnAndTheHudBoxesCarryTheirs) {
   Boot();
   std::map<std::string, std::string> spriteOf;  // object name -> sprite
@@ -29,13 +41,7 @@ TEST_F(UiPainterTest, EveryIconTheSceneNamesIsDrawnAndTheHudBoxesCarryTheirs) {
   });
   ASSERT_FALSE(spriteOf.empty());
 
-  ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;  // parallel tests must not share an ImGui settings file
-  io.DisplaySize = {540, 960};
-  unsigned char* pixels = nullptr;
-  int w = 0, h = 0;
-  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  ImGuiIO& io = PortraitImGui();
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
   for (const auto& [object, sprite] : spriteOf) {
@@ -70,13 +76,7 @@ TEST_F(UiPainterTest, EveryIconTheSceneNamesIsDrawnAndTheHudBoxesCarryTheirs) {
 
 TEST_F(UiPainterTest, AClosedPanelShrunkToNothingOrWaitingOffScreenIsNotPainted) {
   Boot();
-  ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;  // parallel tests must not share an ImGui settings file
-  io.DisplaySize = {540, 960};
-  unsigned char* pixels = nullptr;
-  int w = 0, h = 0;
-  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  ImGuiIO& io = PortraitImGui();
   UiPainter painter(io.Fonts->Fonts[0]);
   const Surface surface;  // 540 x 960, as the display
   auto paint = [&] {
